@@ -154,6 +154,14 @@ TEST(SettingsImportSetting, SourceDataFormatVersions)
         EXPECT_EQ(setting.words, options.words);
         EXPECT_EQ(setting.texts, options.texts);
         EXPECT_EQ(setting.format, c.expected);
+
+        const std::vector<uint8_t>& full = writer.Bytes();
+        for (size_t cut = 0; cut < full.size(); ++cut) {
+            ArchiveReader shortReader(std::vector<uint8_t>(full.begin(), full.begin() + static_cast<ptrdiff_t>(cut)),
+                                      "cut");
+            CImpRepoSetting partial;
+            EXPECT_THROW(partial.Read(shortReader), ArchiveException) << "cut at " << cut;
+        }
     }
 }
 
