@@ -1,0 +1,118 @@
+#include "report/DataFile.h"
+
+#include "report/DataFileHeaderLayout.h"
+#include "platform/Exceptions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumo {
+
+DataFile::DataFile(const std::string& path) : m_path(path)
+{
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0)
+        ThrowFileError(path, errno);
+}
+
+DataFile::~DataFile()
+{
+    Close();
+}
+
+DataFile::DataFile(DataFile&& other) noexcept : m_path(std::move(other.m_path)), m_fd(other.m_fd)
+{
+    other.m_fd = -1;
+}
+
+DataFile& DataFile::operator=(DataFile&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_path = std::move(other.m_path);
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+void DataFile::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+uint64_t DataFile::Length() const
+{
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        ThrowFileError(m_path, errno);
+    return static_cast<uint64_t>(st.st_size);
+}
+
+size_t DataFile::ReadAt(uint64_t offset, void* destination, size_t size) const
+{
+    auto* out = static_cast<uint8_t*>(destination);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t got = ::pread(m_fd, out + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowFileError(m_path, errno);
+        }
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+void DataFile::AdviseSequential() const
+{
+    ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+SequentialRecordReader::SequentialRecordReader(const std::string& path, uint64_t recordCount,
+                                               size_t blockRecords)
+    : m_file(path), m_recordCount(recordCount), m_block(std::max<size_t>(blockRecords, 1))
+{
+    m_file.AdviseSequential();
+}
+
+void SequentialRecordReader::Seek(uint64_t record)
+{
+    m_blockStart = record;
+    m_pos = 0;
+    m_valid = 0;
+}
+
+bool SequentialRecordReader::Fill()
+{
+    m_blockStart += m_valid;
+    m_pos = 0;
+    m_valid = 0;
+    if (m_blockStart >= m_recordCount)
+        return false;
+    size_t want = static_cast<size_t>(std::min<uint64_t>(m_block.size(), m_recordCount - m_blockStart));
+    size_t bytes = m_file.ReadAt(kDataFileHeaderSize + m_blockStart * kRecordSize, m_block.data(),
+                                 want * kRecordSize);
+    m_valid = bytes / kRecordSize;
+    if (m_valid < want)
+        m_short = true;
+    return m_valid > 0;
+}
+
+bool SequentialRecordReader::Next(MXRecord& record)
+{
+    if (m_pos >= m_valid && !Fill())
+        return false;
+    record = m_block[m_pos++];
+    return true;
+}
+
+}  // namespace lumo
