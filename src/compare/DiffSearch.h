@@ -318,14 +318,16 @@ private:
         for (int64_t p = 0;; ++p) {
             m_nodeCells.Cover(-p - 1, delta + p + 1);
             m_checkpointCells.Cover(-p - 1, delta + p + 1);
-            for (int64_t k = -p; k <= delta - 1; ++k)
+            // Diagonals beyond -n and m hold no points.
+            for (int64_t k = std::max(-p, -box.n); k <= delta - 1; ++k)
                 if (!extend(k))
                     return false;
-            for (int64_t k = delta + p; k >= delta + 1; --k)
+            for (int64_t k = std::min(delta + p, box.m); k >= delta + 1; --k)
                 if (!extend(k))
                     return false;
             if (!extend(delta))
                 return false;
+            m_setup.stats->extensions += std::min(delta + p, box.m) - std::max(-p, -box.n) + 1;
             const int64_t reach = reached();
             if (topShare > 0) {
                 const int64_t percent = box.n == 0 ? topShare : std::max<int64_t>(reach, 0) * topShare / box.n;
@@ -361,12 +363,10 @@ private:
         m_nodeKind.reserve(reserve);
         bool overBudget = false;
         auto extend = [&](int64_t k) {
-            if (k >= -box.n && k <= box.m) {
-                ExtendWithNodes(box, k);
-                if (enforceBudget && static_cast<int64_t>(m_nodeY.size()) > m_setup.nodeBudget) {
-                    overBudget = true;
-                    return false;
-                }
+            ExtendWithNodes(box, k);
+            if (enforceBudget && static_cast<int64_t>(m_nodeY.size()) > m_setup.nodeBudget) {
+                overBudget = true;
+                return false;
             }
             return m_setup.gate->Tick();
         };
@@ -382,9 +382,8 @@ private:
         return Outcome::Finished;
     }
 
-    void ExtendWithNodes(const ArrangedBox& box, int64_t k)
+    [[gnu::always_inline]] void ExtendWithNodes(const ArrangedBox& box, int64_t k)
     {
-        ++m_setup.stats->extensions;
         NodeCell& cell = m_nodeCells[k];
         const NodeCell& below = m_nodeCells[k - 1];
         const NodeCell& above = m_nodeCells[k + 1];
@@ -451,11 +450,9 @@ private:
         m_spacing = std::max<int64_t>(2, m_span / kInitialLines);
         m_poolLimit = m_checkpointBudget;
         auto extend = [&](int64_t k) {
-            if (k >= -box.n && k <= box.m) {
-                ExtendWithCheckpoints(box, k);
-                if (static_cast<int64_t>(m_checkpoints.size()) > m_poolLimit)
-                    ThinCheckpoints(box);
-            }
+            ExtendWithCheckpoints(box, k);
+            if (static_cast<int64_t>(m_checkpoints.size()) > m_poolLimit)
+                ThinCheckpoints(box);
             return m_setup.gate->Tick();
         };
         const bool finished =
@@ -473,9 +470,8 @@ private:
         return true;
     }
 
-    void ExtendWithCheckpoints(const ArrangedBox& box, int64_t k)
+    [[gnu::always_inline]] void ExtendWithCheckpoints(const ArrangedBox& box, int64_t k)
     {
-        ++m_setup.stats->extensions;
         CheckpointCell& cell = m_checkpointCells[k];
         const CheckpointCell& below = m_checkpointCells[k - 1];
         const CheckpointCell& above = m_checkpointCells[k + 1];
