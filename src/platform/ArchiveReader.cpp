@@ -7,6 +7,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace lumo {
 
@@ -18,6 +19,12 @@ ArchiveReader::ArchiveReader(const std::string& path, size_t bufferSize)
     m_file = std::fopen(path.c_str(), "rb");
     if (!m_file)
         ThrowFileError(path, errno);
+    struct stat st;
+    if (::fstat(::fileno(m_file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(m_file);
+        m_file = nullptr;
+        ThrowFileError(path, EISDIR);  // a folder opens here, but is no file to read
+    }
 }
 
 ArchiveReader::ArchiveReader(std::vector<uint8_t> bytes, std::string name)
