@@ -42,12 +42,21 @@ protected:
     int64_t EqualRun(int64_t i1, int64_t i2, int64_t limit) override { return KeyRun(i1, i2, limit); }
     bool Search(const diff::SearchSetup& setup) override
     {
-        return diff::RunSearch(setup, [this](int64_t i1, int64_t i2, int64_t limit) {
-            return KeyRun(i1, i2, limit);
-        });
+        return diff::RunSearch(setup, Runner{this});
     }
 
 private:
+    // What the search calls: equal runs, and fetching the keys it compares soon.
+    struct Runner {
+        const CDiffKeyEngine* engine;
+        int64_t operator()(int64_t i1, int64_t i2, int64_t limit) const { return engine->KeyRun(i1, i2, limit); }
+        void Prefetch(int64_t i1, int64_t i2) const
+        {
+            __builtin_prefetch(engine->m_first.data() + i1);
+            __builtin_prefetch(engine->m_second.data() + i2);
+        }
+    };
+
     int64_t KeyRun(int64_t i1, int64_t i2, int64_t limit) const
     {
         const Key* a = m_first.data() + i1;

@@ -244,6 +244,7 @@ private:
     static constexpr int64_t kNoLine = INT64_MAX;
     static constexpr int64_t kInitialLines = 1024;
     static constexpr int64_t kMinCheckpointBudget = 16;
+    static constexpr int64_t kPrefetchAhead = 24;
 
     struct NodeCell {
         int64_t reach = -1;  // largest y reached, -1 = not reached
@@ -307,8 +308,9 @@ private:
         return top || m_setup.gate->Advance(static_cast<int>(50 + 50 * m_doneSpan / m_totalSpan));
     }
 
-    // Runs the passes over the diagonals of a box; extend(k) extends one
-    // diagonal and answers false when the search must stop; reached() is the
+    // Runs the passes over the diagonals of a box; extend(k, ahead) extends
+    // diagonal k (and may fetch what diagonal ahead, due soon, compares first)
+    // and answers false when the search must stop; reached() is the
     // reach of diagonal delta, the end being reached at n; after each pass of
     // the whole problem the progress is reported as topShare × reach / n.
     template <class Extend, class Reached>
@@ -320,12 +322,12 @@ private:
             m_checkpointCells.Cover(-p - 1, delta + p + 1);
             // Diagonals beyond -n and m hold no points.
             for (int64_t k = std::max(-p, -box.n); k <= delta - 1; ++k)
-                if (!extend(k))
+                if (!extend(k, k + kPrefetchAhead))
                     return false;
             for (int64_t k = std::min(delta + p, box.m); k >= delta + 1; --k)
-                if (!extend(k))
+                if (!extend(k, k - kPrefetchAhead))
                     return false;
-            if (!extend(delta))
+            if (!extend(delta, delta))
                 return false;
             m_setup.stats->extensions += std::min(delta + p, box.m) - std::max(-p, -box.n) + 1;
             const int64_t reach = reached();
@@ -336,6 +338,33 @@ private:
             }
             if (reach == box.n)
                 return true;
+        }
+    }
+
+    // Fetches the elements diagonal k will compare first, entered from either
+    // neighbour. The reach points of the diagonals of a pass lie all over the
+    // sequences, and on long sequences memory, not comparing, bounds the
+    // search.
+    template <class Cells>
+    void PrefetchDiagonal(const ArrangedBox& box, Cells& cells, int64_t k)
+    {
+        if constexpr (!requires { m_run.Prefetch(int64_t{}, int64_t{}); })
+            return;
+        if (k <= -box.n || k >= box.m)
+            return;
+        const auto* below = cells.Find(k - 1);
+        const auto* above = cells.Find(k + 1);
+        if (above != nullptr && above->reach >= 0)
+            PrefetchPoint(box, above->reach + 1 + k, above->reach + 1);
+        if (below != nullptr && below->reach >= 0)
+            PrefetchPoint(box, below->reach + k, below->reach);
+    }
+
+    void PrefetchPoint(const ArrangedBox& box, int64_t x, int64_t y)
+    {
+        if constexpr (requires { m_run.Prefetch(int64_t{}, int64_t{}); }) {
+            if (x < box.m && y < box.n)
+                m_run.Prefetch(box.FirstIndex(x, y), box.SecondIndex(x, y));
         }
     }
 
@@ -362,7 +391,8 @@ private:
         m_nodeY.reserve(reserve);
         m_nodeKind.reserve(reserve);
         bool overBudget = false;
-        auto extend = [&](int64_t k) {
+        auto extend = [&](int64_t k, int64_t ahead) {
+            PrefetchDiagonal(box, m_nodeCells, ahead);
             ExtendWithNodes(box, k);
             if (enforceBudget && static_cast<int64_t>(m_nodeY.size()) > m_setup.nodeBudget) {
                 overBudget = true;
@@ -449,7 +479,8 @@ private:
         m_span = box.m + box.n;
         m_spacing = std::max<int64_t>(2, m_span / kInitialLines);
         m_poolLimit = m_checkpointBudget;
-        auto extend = [&](int64_t k) {
+        auto extend = [&](int64_t k, int64_t ahead) {
+            PrefetchDiagonal(box, m_checkpointCells, ahead);
             ExtendWithCheckpoints(box, k);
             if (static_cast<int64_t>(m_checkpoints.size()) > m_poolLimit)
                 ThinCheckpoints(box);
@@ -583,8 +614,9 @@ private:
 
 // Finds the edit script of the setup's two sequences and hands its items to
 // the sink. run(i1, i2, limit) answers how many elements from first[i1] and
-// second[i2] on (0-based) are pairwise equal, at most limit. False when
-// cancelled.
+// second[i2] on (0-based) are pairwise equal, at most limit; a run object that
+// also has Prefetch(i1, i2) is told ahead which elements it will compare. False
+// when cancelled.
 template <class RunFn>
 bool RunSearch(const SearchSetup& setup, RunFn run)
 {
