@@ -216,22 +216,17 @@ std::string EnvironmentFilePath(const std::string& envFolder, const std::string&
     return JoinStoredPath(envFolder, envName + EnvironmentFileExtension(kindTag));
 }
 
-EnvLoadResult LoadReportProject(const CRAProject& startup, const std::string& envFolder, const std::string& envName,
-                                CRAProject& reportProject)
+EnvLoadResult ReadEnvironmentArchive(ArchiveReader& ar, const std::string& envFolder, CRAProject& reportProject)
 {
-    const std::string path = EnvironmentFilePath(envFolder, envName, startup.KindTag());
     EnvLoadResult result;
     auto fail = [&](EnvLoadCode code, const std::string& why) {
         reportProject.Reset();
         result.code = code;
-        result.message = ResText(29002) + ":\n" + path + "\n" + why;
+        result.message = ResText(29002) + ":\n" + ar.FileName() + "\n" + why;
         return result;
     };
-    reportProject.PrepareCopyFrom(startup);
     CRATestEnv* env = reportProject.InsertTestEnvFront(std::make_unique<CRATestEnv>());
     try {
-        std::string local = LocalPath(path);
-        ArchiveReader ar(local.empty() ? path : local);
         int32_t stamp = ar.ReadInt32();
         if (stamp < kEnvironmentStampBase)
             return fail(EnvLoadCode::kReadFailed, "not an environment file (stamp " + std::to_string(stamp) + ")");
@@ -252,6 +247,21 @@ EnvLoadResult LoadReportProject(const CRAProject& startup, const std::string& en
         return fail(EnvLoadCode::kNoProfile, "the test environment has no profile");
     profile->BuildTestPointTable();
     return result;
+}
+
+EnvLoadResult LoadReportProject(const CRAProject& startup, const std::string& envFolder, const std::string& envName,
+                                CRAProject& reportProject)
+{
+    const std::string path = EnvironmentFilePath(envFolder, envName, startup.KindTag());
+    reportProject.PrepareCopyFrom(startup);
+    try {
+        std::string local = LocalPath(path);
+        ArchiveReader ar(local.empty() ? path : local);
+        return ReadEnvironmentArchive(ar, envFolder, reportProject);
+    } catch (const std::exception& e) {
+        reportProject.Reset();
+        return {EnvLoadCode::kReadFailed, ResText(29002) + ":\n" + path + "\n" + e.what()};
+    }
 }
 
 }  // namespace lumo

@@ -39,6 +39,11 @@ struct EnvLoadResult {
     bool Ok() const { return code == EnvLoadCode::kOk; }
 };
 
+// Reads an environment file from the archive into a new test environment of
+// the (prepared) report project and builds the first profile's test point
+// table. On failure the project is reset and the message names the file.
+EnvLoadResult ReadEnvironmentArchive(ArchiveReader& ar, const std::string& envFolder, CRAProject& reportProject);
+
 // Prepares the report's project from the start-up project, reads the
 // environment file envFolder\envName.<ext> into a new test environment and
 // builds the first profile's test point table. On failure the report's

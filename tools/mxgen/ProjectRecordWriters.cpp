@@ -264,8 +264,11 @@ void WriteStepAttributes(ArchiveWriter& ar, const GenProfile& p, int v)
     for (const auto& [key, functions] : p.functions) {
         std::vector<const GenStep*> steps;
         for (const GenFunction& f : functions)
-            for (const GenStep& step : f.steps)
+            for (const GenStep& step : f.steps) {
+                if (StepClassOf(step.flagWord) == GenStepClass::EndOfList)
+                    break;  // the function's list ends there
                 steps.push_back(&step);
+            }
         ar.WriteUInt32(key);
         ar.WriteInt32(static_cast<int32_t>(steps.size()));
         for (const GenStep* step : steps)
