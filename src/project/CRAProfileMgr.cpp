@@ -107,7 +107,8 @@ void CRAProfileMgr::Relocate()
 {
     if (m_current == -1 || m_current < 0 || size_t(m_current) >= m_folders.size())
         return;
-    std::string moved = m_defaultFolder + "\\" + LastPathComponent(m_folders[m_current]);
+    std::string name = LastPathComponent(m_folders[m_current]);
+    std::string moved = m_defaultFolder.empty() ? "\\" + name : JoinStoredPath(m_defaultFolder, name);
     if (HostPathIsFolder(moved))
         m_folders[m_current] = moved;
     else

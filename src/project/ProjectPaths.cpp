@@ -11,12 +11,18 @@ namespace lumo {
 namespace {
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-std::string Join(const std::vector<std::string>& parts)
+// Stored paths join with '\'; a local base (only '/') keeps its own separator.
+char SeparatorFor(const std::string& base)
+{
+    return base.find('/') != std::string::npos && base.find('\\') == std::string::npos ? '/' : '\\';
+}
+
+std::string Join(const std::vector<std::string>& parts, char separator)
 {
     std::string out;
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i > 0)
-            out += '\\';
+            out += separator;
         out += parts[i];
     }
     return out;
@@ -58,7 +64,7 @@ std::string MakeAbsolutePath(const std::string& stored, const std::string& base)
         leading = false;
         result.push_back(part);
     }
-    return Join(result);
+    return Join(result, SeparatorFor(base));
 }
 
 std::string FolderOfPath(const std::string& path)
@@ -96,7 +102,7 @@ std::string JoinStoredPath(const std::string& folder, const std::string& name)
         return name;
     if (IsSeparator(folder.back()))
         return folder + name;
-    return folder + "\\" + name;
+    return folder + SeparatorFor(folder) + name;
 }
 
 std::string JoinCollapsingParents(const std::string& folder, const std::string& relative)
@@ -108,7 +114,7 @@ std::string JoinCollapsingParents(const std::string& folder, const std::string& 
         else
             result.push_back(part);
     }
-    return Join(result);
+    return Join(result, SeparatorFor(folder));
 }
 
 std::string EnvironmentSourceCopyPath(const std::string& envFolder, const std::string& storedPath)

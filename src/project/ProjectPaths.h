@@ -1,7 +1,8 @@
 #pragma once
 // Path rules of the stored files. Stored paths are Windows paths and stay as
-// stored; these rules treat '\' and '/' alike and join with '\'. Only when a
-// file is opened does lumo::LocalPath map a stored path to a local one.
+// stored; these rules treat '\' and '/' alike and join with '\' (a local
+// base that uses only '/' keeps '/'). Only when a file is opened does
+// lumo::LocalPath map a stored path to a local one.
 
 #include <string>
 #include <vector>

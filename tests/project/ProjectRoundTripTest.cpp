@@ -3,6 +3,7 @@
 // where the decision step layout changed.
 
 #include "RichProject.h"
+#include "platform/HostPath.h"
 #include "project/CRAFuncProp.h"
 #include "project/CRAModuleProp.h"
 #include "project/CRAProfile.h"
@@ -148,7 +149,9 @@ TEST_P(ProjectRoundTrip, EnvironmentFileCompletesAReportProject)
     ASSERT_EQ(report.TestEnvs().size(), 1u);
     ExpectRichEnvironment(*report.TestEnvs()[0], GetParam(), false);
     EXPECT_TRUE(report.FirstTestEnv()->IsLoaded());
-    EXPECT_EQ(report.FirstTestEnv()->Sources()[0]->SourceTextPath(), files.envFolder + "\\src\\rel\\src\\a.c");
+    // The text shown is the environment's copy of the source.
+    EXPECT_EQ(LocalPath(report.FirstTestEnv()->Sources()[0]->SourceTextPath()), files.envFolder + "/src/rel/src/a.c");
+    EXPECT_TRUE(HostPathExists(report.FirstTestEnv()->Sources()[0]->SourceTextPath()));
     EXPECT_EQ(report.FindStep(SourceNumber(0x10), StepNumber(1)), report.FirstProfile()->FindStep(SourceKey(0x80000010), StepNumber(1)));
 }
 
