@@ -1,0 +1,144 @@
+#include "analysis/CFuncPeriodData.h"
+
+#include "platform/NamedMutex.h"
+
+#include <algorithm>
+
+namespace lumo {
+namespace {
+
+// Records read per hold of the shared read mutex during a scan.
+constexpr uint64_t kScanBatch = 4096;
+
+}  // namespace
+
+bool CFuncPeriodData::Open(const std::string& name)
+{
+    Close();
+    try {
+        m_readMutex = &NamedMutex(kReadMutexName);
+    } catch (const std::exception&) {
+        return false;
+    }
+    // Pages replaced by least use: a sorted pane reads the table out of order.
+    m_open = m_records.Create(name, kBlockSize, 1);
+    return m_open;
+}
+
+void CFuncPeriodData::Close()
+{
+    m_readMutex = nullptr;
+    m_cursor = 0;
+    m_findCache.clear();
+    m_selection.clear();
+    m_records.Close();
+    m_open = false;
+}
+
+bool CFuncPeriodData::AddRecord(uint32_t recordNumber, int64_t value, uint32_t sourceKey, uint16_t number,
+                                uint32_t startRecordNumber, bool interval)
+{
+    stFuncPeriod record;
+    record.recordNumber = recordNumber;
+    record.value = value;
+    record.key = Key(sourceKey, number);
+    record.startRecordNumber = startRecordNumber;
+    record.intervalFlag = interval ? 1 : 0;
+    return m_open && m_records.Append(record);
+}
+
+bool CFuncPeriodData::ReadRecord(uint64_t position, stFuncPeriod& record)
+{
+    if (!m_open)
+        return false;
+    std::lock_guard guard(*m_readMutex);
+    return m_records.Get(position, record) >= 0;
+}
+
+template <typename Test>
+int64_t CFuncPeriodData::Scan(uint64_t from, stFuncPeriod& record, Test test)
+{
+    if (!m_open)
+        return -1;
+    const uint64_t count = m_records.Length();
+    for (uint64_t position = from; position < count;) {
+        std::lock_guard guard(*m_readMutex);
+        for (uint64_t end = std::min(count, position + kScanBatch); position < end; ++position) {
+            if (m_records.Get(position, record) < 0)
+                return -1;
+            if (test(record))
+                return static_cast<int64_t>(position);
+        }
+    }
+    return -1;
+}
+
+int64_t CFuncPeriodData::Found(int64_t first, uint64_t key, stFuncPeriod& record, int64_t offset, int64_t advance)
+{
+    if (first < 0) {
+        m_findCache.erase(key);
+        return -1;
+    }
+    if (offset != 0) {
+        int64_t target = first + offset;
+        stFuncPeriod other;
+        if (target < 0 || !ReadRecord(static_cast<uint64_t>(target), other) || other.key != key)
+            return -1;
+        record = other;
+        m_findCache[key] = static_cast<uint64_t>(first + advance);
+        return target;
+    }
+    m_findCache[key] = static_cast<uint64_t>(first + advance);
+    return first;
+}
+
+int64_t CFuncPeriodData::FindFirst(uint32_t sourceKey, uint16_t number, stFuncPeriod& record, int64_t offset,
+                                   int64_t advance)
+{
+    // An advance below 1 would find the same record for ever.
+    if (offset >= advance || advance < 1)
+        return -1;
+    const uint64_t key = Key(sourceKey, number);
+    int64_t first = Scan(0, record, [key](const stFuncPeriod& r) { return r.key == key; });
+    return Found(first, key, record, offset, advance);
+}
+
+int64_t CFuncPeriodData::FindNext(uint32_t sourceKey, uint16_t number, stFuncPeriod& record, int64_t offset,
+                                  int64_t advance)
+{
+    const uint64_t key = Key(sourceKey, number);
+    auto cached = m_findCache.find(key);
+    if (offset >= advance || advance < 1 || cached == m_findCache.end()) {
+        m_findCache.erase(key);
+        return -1;
+    }
+    int64_t first = Scan(cached->second, record, [key](const stFuncPeriod& r) { return r.key == key; });
+    return Found(first, key, record, offset, advance);
+}
+
+size_t CFuncPeriodData::SelectKey(uint32_t sourceKey, uint16_t number)
+{
+    m_selection.insert(Key(sourceKey, number));
+    return m_selection.size();
+}
+
+int64_t CFuncPeriodData::EnumerateFirst(stFuncPeriod& record)
+{
+    m_cursor = 0;
+    return EnumerateNext(record);
+}
+
+int64_t CFuncPeriodData::EnumerateNext(stFuncPeriod& record)
+{
+    int64_t found = -1;
+    if (!m_selection.empty())
+        found = Scan(m_cursor, record, [this](const stFuncPeriod& r) { return m_selection.count(r.key) != 0; });
+    if (found < 0) {
+        m_selection.clear();
+        return -1;
+    }
+    m_cursor = static_cast<uint64_t>(found) + 1;
+    return found;
+}
+
+}  // namespace lumo
