@@ -1,0 +1,72 @@
+#include "routing/CRoutedNULLItemList.h"
+
+namespace lumo {
+namespace {
+
+const std::vector<uint64_t> kNoPositions;
+
+}  // namespace
+
+CRoutedNULLItemList::Task* CRoutedNULLItemList::Slot(int32_t task)
+{
+    if (task < -1)
+        return nullptr;
+    size_t index = static_cast<size_t>(task + 1);
+    if (index >= m_tasks.size())
+        m_tasks.resize(index + 1);
+    return &m_tasks[index];
+}
+
+const CRoutedNULLItemList::Task* CRoutedNULLItemList::Find(int32_t task) const
+{
+    if (task < -1 || static_cast<size_t>(task + 1) >= m_tasks.size())
+        return nullptr;
+    return &m_tasks[static_cast<size_t>(task + 1)];
+}
+
+void CRoutedNULLItemList::ClearTask(int32_t task)
+{
+    if (task < -1 || static_cast<size_t>(task + 1) >= m_tasks.size())
+        return;
+    Task& slot = m_tasks[static_cast<size_t>(task + 1)];
+    slot.positions.clear();  // keeps its capacity for the next items
+    slot.pending = false;
+}
+
+bool CRoutedNULLItemList::Add(int32_t task, uint64_t position)
+{
+    Task* slot = Slot(task);
+    if (!slot)
+        return false;
+    slot->positions.push_back(position);
+    return true;
+}
+
+size_t CRoutedNULLItemList::Count(int32_t task) const
+{
+    const Task* slot = Find(task);
+    return slot ? slot->positions.size() : 0;
+}
+
+const std::vector<uint64_t>& CRoutedNULLItemList::Positions(int32_t task) const
+{
+    const Task* slot = Find(task);
+    return slot ? slot->positions : kNoPositions;
+}
+
+bool CRoutedNULLItemList::SetFlag(int32_t task, bool pending)
+{
+    Task* slot = Slot(task);
+    if (!slot)
+        return false;
+    slot->pending = pending;
+    return true;
+}
+
+bool CRoutedNULLItemList::Flag(int32_t task) const
+{
+    const Task* slot = Find(task);
+    return slot && slot->pending;
+}
+
+}  // namespace lumo

@@ -1,0 +1,38 @@
+#pragma once
+// The route items of one core that were written without a function, per
+// task, since that task's last back-fill, and per task whether the last item
+// written for it had no function.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace lumo {
+
+class CRoutedNULLItemList {
+public:
+    void ClearAll() { m_tasks.clear(); }
+    void ClearTask(int32_t task);
+    // False for a task below -1.
+    bool Add(int32_t task, uint64_t position);
+    size_t Count(int32_t task) const;
+    // Pending position i of the task (i < Count(task)).
+    uint64_t Position(int32_t task, size_t i) const { return Positions(task).at(i); }
+    const std::vector<uint64_t>& Positions(int32_t task) const;
+    bool SetFlag(int32_t task, bool pending);
+    // False for a task never seen.
+    bool Flag(int32_t task) const;
+
+private:
+    struct Task {
+        std::vector<uint64_t> positions;
+        bool pending = false;
+    };
+    // Tasks are dense indexes from -1 on, so the list is indexed by task + 1.
+    Task* Slot(int32_t task);
+    const Task* Find(int32_t task) const;
+
+    std::vector<Task> m_tasks;
+};
+
+}  // namespace lumo
