@@ -1,0 +1,90 @@
+#pragma once
+// The view filter as the loader sees it. The loader decides itself what
+// happens to performance, dump and event records (with the few switches
+// below) and hands every other record to TestRecords in batches, in record
+// order, so that a filter can test a block of records in one tight loop
+// without a call per record.
+
+#include "report/MXRecord.h"
+#include "report/RecordNumber.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace lumo {
+
+class CMXReportField;
+class CRAFuncProp;
+class CRASourceProp;
+class CRAStepSimple;
+
+// What stays the same for every record of one loader pass.
+struct FilterPassSettings {
+    const CMXReportField* field = nullptr;
+    int64_t startTime = 0;           // the report's start, seconds since 1970
+    bool skipContextNumbers = false;  // format 1 before the project was analysed
+};
+
+// One record put through the record test.
+struct FilterRecordContext {
+    RecordNumber number;
+    const MXRecord* record = nullptr;  // valid during the TestRecords call
+    CRASourceProp* source = nullptr;   // bound only when the hook asks for it
+    CRAFuncProp* function = nullptr;
+    CRAStepSimple* step = nullptr;
+    int64_t contextNumber = -1;
+    int32_t contextNameIndex = -1;
+};
+
+// The conditions the loader applies itself, read once per pass.
+struct FilterSwitches {
+    bool performanceOn = false;  // condition 10
+    int performanceMode = 1;
+    int32_t performanceLow = 0;  // used even when condition 10 is off
+    int32_t performanceHigh = 100;
+    bool hideSpecialOn = false;  // condition 21
+    bool contextNumbersOn = false;  // condition 23
+    int contextNumbersMode = 1;
+    bool contextNamesOn = false;  // condition 24
+    int contextNamesMode = 1;
+    bool excludeDump = false;  // dump records never become rows
+};
+
+class IRecordFilterHook {
+public:
+    virtual ~IRecordFilterHook() = default;
+
+    virtual FilterSwitches Switches() const = 0;
+    // Whether the record test looks at the record's source, function or step;
+    // when it does not, the loader does not bind records to steps.
+    virtual bool NeedsBinding() const { return true; }
+    // Called once before each loader pass.
+    virtual void BeginPass(const FilterPassSettings&) {}
+    // The record test for consecutive candidates: pass[i] becomes 1 for a
+    // record that is shown, 0 for one that is hidden.
+    virtual void TestRecords(std::span<const FilterRecordContext> records, uint8_t* pass) = 0;
+    // Conditions 23 and 24 alone, for the loader's special records.
+    virtual bool ContextNumberPasses(int64_t number) const = 0;
+    virtual bool ContextNamePasses(int32_t nameIndex) const = 0;
+};
+
+// A hook that shows every record it is asked about (benchmarks and tests).
+class KeepEveryRecordHook : public IRecordFilterHook {
+public:
+    explicit KeepEveryRecordHook(bool needsBinding = true) : m_needsBinding(needsBinding) {}
+    FilterSwitches Switches() const override { return {}; }
+    bool NeedsBinding() const override { return m_needsBinding; }
+    void TestRecords(std::span<const FilterRecordContext> records, uint8_t* pass) override
+    {
+        for (size_t i = 0; i < records.size(); ++i)
+            pass[i] = 1;
+    }
+    bool ContextNumberPasses(int64_t) const override { return true; }
+    bool ContextNamePasses(int32_t) const override { return true; }
+
+private:
+    bool m_needsBinding;
+};
+
+}  // namespace lumo
