@@ -80,6 +80,15 @@ void CRAProfileMgr::Clear()
     m_defaultFolder = DocumentsFolder();
 }
 
+void CRAProfileMgr::CopyFrom(const CRAProfileMgr& other)
+{
+    m_current = other.m_current;
+    m_names = other.m_names;
+    m_folders = other.m_folders;
+    m_defaultFolder = other.m_defaultFolder;
+    SetModified(false);
+}
+
 void CRAProfileMgr::Read(ArchiveReader& ar, int version, const std::string& projectFolder)
 {
     m_current = ar.ReadInt32();

@@ -30,6 +30,8 @@ public:
     const std::string& DefaultFolder() const { return m_defaultFolder; }
     void SetDefaultFolder(std::string folder) { m_defaultFolder = std::move(folder); }
     void Clear();
+    // The same entries, current index and default folder; not modified.
+    void CopyFrom(const CRAProfileMgr& other);
 
     // The environment list record; stored folders are made absolute against
     // the project folder, then the current environment is relocated.

@@ -169,11 +169,7 @@ void CRAProject::PrepareCopyFrom(const CRAProject& startup)
     m_sourceKeyBase = startup.m_sourceKeyBase;
     SetSourceMask(startup.m_sourceMask);
     m_stored = startup.m_stored;
-    m_profileMgr.SetCurrentIndex(startup.m_profileMgr.CurrentIndex());
-    m_profileMgr.SetDefaultFolder(startup.m_profileMgr.DefaultFolder());
-    for (size_t i = 0; i < startup.m_profileMgr.Count(); ++i)
-        m_profileMgr.Add(startup.m_profileMgr.NameAt(i), startup.m_profileMgr.FolderAt(i));
-    m_profileMgr.SetModified(false);
+    m_profileMgr.CopyFrom(startup.m_profileMgr);
     SetModified(false);
 }
 
