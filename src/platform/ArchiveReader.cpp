@@ -19,8 +19,10 @@ ArchiveReader::ArchiveReader(const std::string& path, size_t bufferSize)
     m_file = std::fopen(path.c_str(), "rb");
     if (!m_file)
         ThrowFileError(path, errno);
-    struct stat st;
-    if (::fstat(::fileno(m_file), &st) == 0 && S_ISDIR(st.st_mode)) {
+    struct stat st {};
+    if (::fstat(::fileno(m_file), &st) == 0)
+        m_fileSize = static_cast<uint64_t>(st.st_size);
+    if (S_ISDIR(st.st_mode)) {
         std::fclose(m_file);
         m_file = nullptr;
         ThrowFileError(path, EISDIR);  // a folder opens here, but is no file to read
@@ -76,6 +78,13 @@ void ArchiveReader::Fill(size_t needed)
     }
     if (m_end < needed)
         ThrowEndOfFile();
+}
+
+uint64_t ArchiveReader::RemainingBytes() const
+{
+    if (!m_file)
+        return m_end - m_pos;
+    return m_fileSize > Position() ? m_fileSize - Position() : 0;
 }
 
 bool ArchiveReader::AtEnd()
@@ -166,7 +175,7 @@ std::u16string ArchiveReader::ReadStringUtf16(size_t maxUnits)
     uint32_t length = ReadStringLength(unicode);
     uint64_t bytes = unicode ? uint64_t(length) * 2 : length;
     // A length beyond what the file can hold is damage, not a reason to allocate.
-    if (m_file == nullptr && bytes > m_end - m_pos)
+    if (bytes > RemainingBytes())
         ThrowEndOfFile();
     std::u16string text;
     if (unicode) {

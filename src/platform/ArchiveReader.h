@@ -62,6 +62,8 @@ public:
     const std::string& FileName() const { return m_name; }
     uint64_t Position() const { return m_bufferStart + m_pos; }
     bool AtEnd();
+    // Bytes between the read position and the end (of the file as it was opened).
+    uint64_t RemainingBytes() const;
 
 private:
     void Fill(size_t needed);
@@ -76,6 +78,7 @@ private:
     size_t m_end = 0;          // valid bytes in m_buffer
     uint64_t m_bufferStart = 0;  // file offset of m_buffer[0]
     bool m_eof = false;
+    uint64_t m_fileSize = 0;
 };
 
 }  // namespace lumo

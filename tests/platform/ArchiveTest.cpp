@@ -151,6 +151,14 @@ TEST(Archive, HugeDeclaredLengthInMemoryIsEndOfFileNotAnAllocation)
     EXPECT_THROW(reader.ReadString(), ArchiveException);
 }
 
+TEST(Archive, HugeDeclaredLengthInAFileIsEndOfFileNotAnAllocation)
+{
+    test::TempDir dir;
+    test::WriteBytes(dir.File("damaged.prf"), ParseHex("FF FEFF FF FFFF FEFFFF7F 4100"));
+    ArchiveReader reader(dir.File("damaged.prf"));
+    EXPECT_THROW(reader.ReadString(), ArchiveException);
+}
+
 TEST(Archive, FileRoundTripAcrossTheReadBuffer)
 {
     test::TempDir dir;
