@@ -67,6 +67,8 @@ public:
     uint64_t FileRecords(size_t file) const { return m_files.File(file).recordCount; }
     RecordNumber FileStart(size_t file) const { return m_files.File(file).first; }
     const std::string& FilePath(size_t file) const { return m_files.File(file).path; }
+    // A copy of the file table, safe while another thread adds files.
+    std::vector<DataFileEntry> FileEntries();
     bool IsOpen() const { return m_files.FileCount() > 0; }
 
     // Header values (the last data file's).
@@ -105,12 +107,16 @@ protected:
     void SetFolder(const std::string& folder) { m_folder = folder; }
 
 private:
+    enum BufferRole : int { kPrevious = 0, kCurrent = 1, kNext = 2 };
+
     CReportBuffer& Role(int role) { return m_buffers[static_cast<size_t>(m_roles[static_cast<size_t>(role)])]; }
-    // The buffer that holds n after loading or sliding; null when none can.
+    ReportWindow WindowOf(RecordNumber n) const;
+    std::optional<ReportWindow> NextWindow(const ReportWindow& window) const;
+    std::optional<ReportWindow> PreviousWindow(const ReportWindow& window) const;
+    // The buffer whose window holds n, after loading or sliding.
     CReportBuffer* Locate(RecordNumber n);
-    void ReloadAround(RecordNumber n);
     CReportBuffer* Slide(RecordNumber n, int direction);
-    void LoadBuffer(CReportBuffer& buffer, RecordNumber n);
+    void LoadBuffer(CReportBuffer& buffer, const std::optional<ReportWindow>& window);
 
     ReportFileSet m_files;
     std::array<CReportBuffer, 3> m_buffers;

@@ -1,0 +1,341 @@
+#include "report/ReportLoader.h"
+
+#include "report/CEventReportData.h"
+#include "report/CMXReportData.h"
+#include "report/CVarReportData.h"
+#include "report/DataFile.h"
+#include "report/DataFileHeaderLayout.h"
+#include "report/IContextTimeline.h"
+#include "platform/Exceptions.h"
+#include "platform/INotifier.h"
+#include "platform/IProgress.h"
+#include "platform/ResourceTexts.h"
+
+#include <algorithm>
+
+namespace lumo {
+namespace {
+
+constexpr int kTextFileUnreadable = 20180;
+constexpr int kTextLoaderTitle = 21241;
+constexpr int kTextLoaderMessage = 21240;
+constexpr uint64_t kMaxProgressStep = 30000;
+constexpr auto kNotificationInterval = std::chrono::milliseconds(200);
+
+}  // namespace
+
+ReportLoader::ReportLoader(CMXReportData& data) : m_data(data)
+{
+    Reset();
+}
+
+void ReportLoader::Reset()
+{
+    m_positions.clear();
+    m_counts.clear();
+    m_firstFile = 0;
+    m_contextNumber = -1;
+    m_contextKnown = false;
+    m_selectedBinder = nullptr;
+    m_contextNames.fill(-1);
+    m_sequence = 0;
+    m_data.m_sequence.store(0);
+}
+
+int ReportLoader::Run(IProgress* progress)
+{
+    if (progress) {
+        progress->SetTitle(ResText(kTextLoaderTitle));
+        progress->SetText(ResText(kTextLoaderMessage));
+    }
+    std::vector<DataFileEntry> files = m_data.FileEntries();
+    m_positions.resize(files.size(), 0);
+    m_counts.resize(files.size(), 0);
+
+    m_field = m_data.Field();
+    m_decoder.Reset(m_data.Project(), &m_data.Header());
+    m_pass = PassState{};
+    m_pass.mutableFilter = m_data.m_filter.get();
+    m_pass.filter = m_pass.mutableFilter;
+    m_pass.formatType = m_field.FormatType();
+    m_pass.skipContextNumbers = m_pass.formatType == 1 && !m_data.m_projectAnalysed;
+    m_pass.periodOverride = m_data.PerformancePeriodOverride();
+    m_pass.performanceScale = m_data.PerformanceScale();
+    m_pass.feedBinders = !m_data.m_binders.empty();
+    if (m_pass.filter) {
+        m_pass.switches = m_pass.filter->Switches();
+        m_pass.switches.excludeDump = m_pass.switches.excludeDump || m_data.m_excludeDump;
+        m_pass.bind = m_pass.filter->NeedsBinding() || m_pass.switches.contextNumbersOn;
+        m_pass.mutableFilter->BeginPass({&m_field, m_data.StartTime(), m_pass.skipContextNumbers});
+    } else {
+        m_pass.switches.excludeDump = m_data.m_excludeDump;
+    }
+    if (m_sequence == 0 && m_data.m_timeline)
+        m_data.m_timeline->Rewind();
+    m_lastNotification = std::chrono::steady_clock::now();
+
+    for (size_t f = m_firstFile; f < files.size(); ++f) {
+        const DataFileEntry& entry = files[f];
+        if (m_positions[f] >= entry.recordCount && m_counts[f] == entry.recordCount)
+            continue;  // nothing new in this file
+        int result = 1;
+        if (!RunFile(f, entry.path, entry.recordCount, entry.first.Value(), files.size(), progress, result))
+            return result;
+        m_firstFile = f;
+    }
+    NotifyRows(true);
+    return 1;
+}
+
+bool ReportLoader::RunFile(size_t f, const std::string& path, uint64_t count, uint64_t firstNumber,
+                           size_t fileCount, IProgress* progress, int& result)
+{
+    DataFile file;
+    try {
+        file = DataFile(path);
+    } catch (const FileException& error) {
+        if (INotifier* notifier = m_data.Notifier())
+            notifier->Message(ResFormat(kTextFileUnreadable, {path, error.what()}));
+        result = 0;
+        return false;
+    }
+    file.AdviseSequential();
+    uint64_t percentPerFile = fileCount == 0 ? 100 : 100 / fileCount;
+    if (percentPerFile == 0)
+        percentPerFile = 100;
+    const uint64_t step = std::max<uint64_t>(1, std::min(count / percentPerFile, kMaxProgressStep));
+    uint64_t position = m_positions[f];
+    uint64_t nextProgress = position + step;
+    std::vector<MXRecord> block(static_cast<size_t>(std::min<uint64_t>(kReadRecords, std::max<uint64_t>(count, 1))));
+
+    while (position < count) {
+        size_t wanted = static_cast<size_t>(std::min<uint64_t>(block.size(), count - position));
+        size_t got = 0;
+        try {
+            got = file.ReadAt(kDataFileHeaderSize + position * kRecordSize, block.data(), wanted * kRecordSize) /
+                  kRecordSize;
+        } catch (const FileException&) {
+            got = 0;
+        }
+        if (got == 0)
+            break;  // the file ends before its record count
+        for (size_t offset = 0; offset < got; offset += kBatchRecords) {
+            if (m_data.m_stop.exchange(false)) {
+                NotifyRows(true);
+                result = 1;
+                return false;
+            }
+            size_t n = std::min(kBatchRecords, got - offset);
+            bool written = ProcessBatch(block.data() + offset, n, firstNumber + position + offset);
+            uint64_t done = position + offset + n;
+            m_positions[f] = done;
+            if (!written) {
+                result = 0;
+                return false;
+            }
+            if (progress && done >= nextProgress) {
+                nextProgress = done + step;
+                int percent = static_cast<int>(percentPerFile * done / count + percentPerFile * f);
+                if (!progress->Report(std::min(percent, 100))) {
+                    if (m_data.m_notifications.cancelled)
+                        m_data.m_notifications.cancelled();
+                    result = 0;
+                    return false;
+                }
+            }
+            NotifyRows(false);
+        }
+        position += got;
+    }
+    m_counts[f] = count;
+    if (m_data.m_notifications.fileLoaded)
+        m_data.m_notifications.fileLoaded(f, position);
+    return true;
+}
+
+bool ReportLoader::ProcessBatch(const MXRecord* records, size_t count, uint64_t firstNumber)
+{
+    m_candidates.clear();
+    m_outcomes.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        m_outcomes[i] = Decide(records[i], firstNumber + i, m_sequence++);
+    m_data.m_sequence.store(m_sequence, std::memory_order_relaxed);
+    if (!m_pass.filter)
+        return true;  // rows are the records themselves
+    if (!m_candidates.empty()) {
+        m_passed.resize(m_candidates.size());
+        m_pass.mutableFilter->TestRecords(m_candidates, m_passed.data());
+    }
+    m_rows.clear();
+    size_t candidate = 0;
+    uint64_t beyondLimit = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Outcome outcome = m_outcomes[i];
+        if (outcome == Outcome::Test)
+            outcome = m_passed[candidate++] ? Outcome::Row : Outcome::Drop;
+        if (outcome != Outcome::Row)
+            continue;
+        uint64_t number = firstNumber + i;
+        if (number >= kFilterIndexRecordLimit)
+            ++beyondLimit;
+        else
+            m_rows.push_back(stFilterIndex{static_cast<uint32_t>(number)});
+    }
+    if (beyondLimit)
+        m_data.m_beyondLimit.fetch_add(beyondLimit);
+    return m_data.AppendRows(m_rows);
+}
+
+ReportLoader::Outcome ReportLoader::Decide(const MXRecord& record, uint64_t number, uint64_t sequence)
+{
+    const int core = m_field.CoreNumber(record) & (kMaxCores - 1);
+    const bool performance = m_field.Flag(record, kFlagEntryPerformance);
+    const bool dump = m_field.Flag(record, kFlagEntryDump);
+    if (m_data.m_timeline && !performance && !dump)
+        m_contextNames[static_cast<size_t>(core)] = m_data.m_timeline->AdvanceTo(core, record.TimeStamp());
+    if (performance)
+        return DecidePerformance(record, sequence, core);
+    if (m_field.Flag(record, kFlagEntryEvent) && !m_field.Flag(record, kFlagEntryWriteVariable) &&
+        !(m_pass.formatType == 1 && dump))
+        return DecideEvent(record, number, sequence, dump, core);
+    if (m_pass.feedBinders)
+        FeedBinders(record, sequence, dump);
+    return DecideOther(record, number, dump, core);
+}
+
+ReportLoader::Outcome ReportLoader::DecidePerformance(const MXRecord& record, uint64_t sequence, int core)
+{
+    const uint32_t idle = record.Word32(8);
+    const uint32_t period = m_pass.periodOverride >= 1 ? m_pass.periodOverride : record.Word32(0);
+    const ReportDataNotifications& notify = m_data.m_notifications;
+    if (notify.performance)
+        notify.performance(idle, period);
+    if (notify.performanceRecord)
+        notify.performanceRecord(sequence + 1, core);
+    if (!m_pass.filter)
+        return Outcome::Drop;
+    const FilterSwitches& sw = m_pass.switches;
+    if (!sw.performanceOn && !sw.contextNumbersOn)
+        return Outcome::Row;
+    int load = RoundedLoad(PerformanceLoad(period, idle, m_pass.performanceScale));
+    bool inside = sw.performanceLow <= load && load <= sw.performanceHigh;
+    bool passes = sw.performanceMode == 1 ? inside : !inside;
+    if (passes && sw.contextNumbersOn && !m_pass.skipContextNumbers)
+        passes = m_contextKnown ? m_pass.filter->ContextNumberPasses(m_contextNumber) : sw.contextNumbersMode == 0;
+    return passes ? Outcome::Row : Outcome::Drop;
+}
+
+ReportLoader::Outcome ReportLoader::DecideEvent(const MXRecord& record, uint64_t number, uint64_t sequence, bool dump,
+                                                int core)
+{
+    const FilterSwitches& sw = m_pass.switches;
+    if (dump) {
+        if (!m_pass.filter || sw.hideSpecialOn || sw.excludeDump)
+            return Outcome::Drop;
+        return PassesContextChecks(core) ? Outcome::Row : Outcome::Drop;
+    }
+    m_selectedBinder = nullptr;
+    if (m_data.m_eventReport)
+        m_data.m_eventReport->AddEvent(sequence, record);
+    m_contextNumber = EventNumberOf(m_field, record);
+    m_contextKnown = true;
+    if (!m_pass.filter)
+        return Outcome::Drop;
+    if (m_pass.formatType == 1) {
+        if (sw.hideSpecialOn)
+            return Outcome::Drop;
+        return m_pass.skipContextNumbers || m_pass.filter->ContextNumberPasses(m_contextNumber) ? Outcome::Row
+                                                                                                  : Outcome::Drop;
+    }
+    FilterRecordContext context;
+    context.number = RecordNumber(number);
+    context.record = &record;
+    if (m_pass.bind) {
+        const StepBinding& binding = m_decoder.Bind(record);
+        context.source = binding.source;
+        context.function = binding.function;
+        context.step = binding.step;
+    }
+    context.contextNumber = m_contextNumber;
+    context.contextNameIndex = m_contextNames[static_cast<size_t>(core)];
+    m_candidates.push_back(context);
+    return Outcome::Test;
+}
+
+ReportLoader::Outcome ReportLoader::DecideOther(const MXRecord& record, uint64_t number, bool dump, int core)
+{
+    if (!m_pass.filter || (dump && m_pass.switches.excludeDump))
+        return Outcome::Drop;
+    if (dump && m_pass.formatType != 1)
+        return PassesContextChecks(core) ? Outcome::Row : Outcome::Drop;
+    // Format 1 dump records take the record test, unbound.
+    FilterRecordContext context;
+    context.number = RecordNumber(number);
+    context.record = &record;
+    if (m_pass.bind && !dump) {
+        const StepBinding& binding = m_decoder.Bind(record);
+        context.source = binding.source;
+        context.function = binding.function;
+        context.step = binding.step;
+        if (binding.function != nullptr)
+            m_contextNumber = m_field.DataWord(record);
+    }
+    context.contextNumber = m_contextNumber;
+    context.contextNameIndex = m_contextNames[static_cast<size_t>(core)];
+    m_candidates.push_back(context);
+    return Outcome::Test;
+}
+
+bool ReportLoader::PassesContextChecks(int core) const
+{
+    const FilterSwitches& sw = m_pass.switches;
+    if (sw.contextNumbersOn && !m_pass.skipContextNumbers) {
+        if (m_contextKnown ? !m_pass.filter->ContextNumberPasses(m_contextNumber) : sw.contextNumbersMode == 1)
+            return false;
+    }
+    if (sw.contextNamesOn) {
+        int32_t name = m_contextNames[static_cast<size_t>(core)];
+        if (name >= 0 ? !m_pass.filter->ContextNamePasses(name) : sw.contextNamesMode == 1)
+            return false;
+    }
+    return true;
+}
+
+void ReportLoader::FeedBinders(const MXRecord& record, uint64_t sequence, bool dump)
+{
+    if (dump) {
+        if (m_selectedBinder)
+            m_selectedBinder->AddRecord(sequence, record);
+        return;
+    }
+    m_selectedBinder = nullptr;
+    if (!m_field.Flag(record, kFlagEntryVariable) || m_field.Flag(record, kFlagEntryEvent) ||
+        m_field.Flag(record, kFlagEntryWriteVariable))
+        return;  // only a variable record starts a chunk for a binder
+    uint64_t key = m_field.StepKey(record);
+    if (m_field.IsNumbered(record)) {
+        const StepBinding& binding = m_decoder.Bind(record);
+        if (binding.step == nullptr)
+            return;
+        key = m_field.StepKey(binding.sourceKey.Value(), binding.stepNumber.Value());
+    }
+    auto it = m_data.m_binders.find(key);
+    if (it == m_data.m_binders.end())
+        return;
+    m_selectedBinder = it->second;
+    m_selectedBinder->AddRecord(sequence, record);
+}
+
+void ReportLoader::NotifyRows(bool force)
+{
+    const ReportDataNotifications& notify = m_data.m_notifications;
+    if (!notify.rowsAvailable)
+        return;
+    auto now = std::chrono::steady_clock::now();
+    if (!force && now - m_lastNotification < kNotificationInterval)
+        return;
+    m_lastNotification = now;
+    notify.rowsAvailable(notify.dataWindowParameter);
+}
+
+}  // namespace lumo

@@ -1,0 +1,44 @@
+#pragma once
+// Reads the records of a report front to back, across its data files, from
+// any record on, in blocks of about 1 MiB. Independent of the report data's
+// record buffers, so a pass over the whole report disturbs no list.
+
+#include "report/DataFile.h"
+#include "report/RecordNumber.h"
+#include "report/ReportFileSet.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace lumo {
+
+class CReportSharedBase;
+
+class ReportRecordStream {
+public:
+    static constexpr size_t kBlockRecords = 65536;
+
+    explicit ReportRecordStream(CReportSharedBase& data, RecordNumber from = RecordNumber());
+
+    // The next record with its number; false at the end of the report (or
+    // where a file ends before its record count or cannot be read: the
+    // stream then goes on with the next file).
+    bool Next(MXRecord& record, RecordNumber& number);
+    uint64_t TotalRecords() const { return m_total; }
+
+private:
+    bool Fill();
+
+    std::vector<DataFileEntry> m_files;
+    uint64_t m_total = 0;
+    size_t m_file = 0;
+    uint64_t m_inFile = 0;  // index within the file of the next record to read into the block
+    DataFile m_handle;
+    size_t m_handleFile = SIZE_MAX;
+    std::vector<MXRecord> m_block;
+    size_t m_pos = 0;
+    size_t m_valid = 0;
+    uint64_t m_blockFirst = 0;  // global number of m_block[0]
+};
+
+}  // namespace lumo

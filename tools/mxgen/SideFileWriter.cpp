@@ -1,0 +1,72 @@
+#include "mxgen/SideFileWriter.h"
+
+#include "platform/ArchiveWriter.h"
+
+namespace mxgen {
+namespace {
+
+void WriteInt64Array(lumo::ArchiveWriter& ar, const std::vector<int64_t>& values)
+{
+    ar.WriteCount(static_cast<uint32_t>(values.size()));
+    for (int64_t value : values)
+        ar.WriteInt64(value);
+}
+
+void WriteInt32Array(lumo::ArchiveWriter& ar, const std::vector<int32_t>& values)
+{
+    ar.WriteCount(static_cast<uint32_t>(values.size()));
+    for (int32_t value : values)
+        ar.WriteInt32(value);
+}
+
+}  // namespace
+
+void WriteStepStates(lumo::ArchiveWriter& ar, const std::vector<GenSourceStates>& sources, int32_t version)
+{
+    ar.WriteInt32(version);
+    ar.WriteInt32(static_cast<int32_t>(sources.size()));
+    for (const GenSourceStates& source : sources) {
+        ar.WriteInt32(static_cast<int32_t>(source.key));
+        ar.WriteInt32(static_cast<int32_t>(source.steps.size()));
+        for (const GenStepState& step : source.steps) {
+            ar.WriteUInt16(step.number);
+            ar.WriteInt32(step.state);
+        }
+    }
+}
+
+void WriteStepStateFile(const std::string& path, const std::vector<GenSourceStates>& sources, int32_t version)
+{
+    lumo::ArchiveWriter ar(path);
+    WriteStepStates(ar, sources, version);
+    ar.Close();
+}
+
+void WriteMarksMrk(lumo::ArchiveWriter& ar, const GenMarks& marks)
+{
+    ar.WriteCount(static_cast<uint32_t>(marks.texts.size()));
+    for (const std::string& text : marks.texts)
+        ar.WriteString(text);
+    WriteInt64Array(ar, marks.times);
+    WriteInt32Array(ar, marks.textIndexes);
+    WriteInt64Array(ar, marks.records);
+}
+
+void WriteMarksMk2(lumo::ArchiveWriter& ar, const GenMarks& marks, int32_t version)
+{
+    ar.WriteInt32(version);
+    WriteMarksMrk(ar, marks);
+    WriteInt32Array(ar, marks.options);
+}
+
+void WriteMarksFile(const std::string& path, const GenMarks& marks, bool mk2)
+{
+    lumo::ArchiveWriter ar(path);
+    if (mk2)
+        WriteMarksMk2(ar, marks);
+    else
+        WriteMarksMrk(ar, marks);
+    ar.Close();
+}
+
+}  // namespace mxgen
