@@ -3,6 +3,7 @@
 
 #include "analysis/CFuncPeriodData.h"
 #include "analysis/CFuncPeriodIdx.h"
+#include "analysis/FuncTableNames.h"
 #include "analysis/PeriodSummary.h"
 #include "platform/IProgress.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace lumo {
@@ -333,6 +335,27 @@ TEST_F(FuncPeriodIdxTest, SortOnTheFileEqualsASortInMemory)
     EXPECT_EQ(cancel.calls, 30);
     EXPECT_EQ(m_index.GetSortMode(), CFuncPeriodIdx::kSortNone);
     EXPECT_EQ(m_index.RecordPositionOfItem(1), 2);
+}
+
+// Report #2's table names carry "2" before ".idx"; every table has its own
+// name and creation error text.
+TEST(FuncPeriodTableNamesTest, SecondReportNamesAndErrorTextsAreDistinct)
+{
+    std::set<std::string> names, texts;
+    for (int t = 0; t < kFuncTableCount; ++t) {
+        auto table = static_cast<FuncTable>(t);
+        std::string first = FuncTableFileName(table, false);
+        std::string second = FuncTableFileName(table, true);
+        ASSERT_GT(first.size(), 4u);
+        EXPECT_EQ(second, first.substr(0, first.size() - 4) + "2.idx") << first;
+        EXPECT_EQ(first.rfind("$$_MX_", 0), 0u) << first;
+        names.insert(first);
+        names.insert(second);
+        texts.insert(FuncTableCreateErrorText(table));
+    }
+    EXPECT_EQ(names.size(), size_t(2 * kFuncTableCount));
+    EXPECT_EQ(texts.size(), size_t(kFuncTableCount));
+    EXPECT_EQ(FuncTableFileName(FuncTable::StepExecTime, true), "$$_MX_STEP_TIME_$$2.idx");
 }
 
 TEST(FuncPeriodSummaryTest, SummarizesThePeriodsOfAStep)
