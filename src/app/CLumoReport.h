@@ -1,0 +1,130 @@
+#pragma once
+// One chosen test report: its own copy of the project completed with the
+// report's test environment, its filter settings and its opened report data.
+// The analysis results join it later; the application keeps two of these.
+
+#include "app/CMXLumoApp.h"
+#include "project/CRAProject.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace lumo {
+
+class CMXReportDataMgr;
+class CRARepViewFilter;
+class INotifier;
+class IProgress;
+
+// Results of the report operations; the user sees their resource texts.
+enum ReportResult : int {
+    kReportOk = 0,
+    kReportEnvFileFailed = 1,   // reading the test environment file failed
+    kReportOpenFailed = 2,      // opening the report data failed
+    kReportAnalysisFailed = 3,  // the analysis failed
+    kReportNoTestEnv = 101,     // the project has no test environment
+    kReportNoProfile = 102,     // the test environment has no profile
+    kReportReserved = 103,
+};
+
+// The resource text of a result; empty for success and unknown codes.
+std::string ReportResultText(int result);
+
+// How reading the filter settings went.
+enum class FilterSettingsStatus {
+    kNoFilter,  // the project has no profile to carry a filter
+    kRead,
+    kMissing,   // no settings file: the filter took its defaults
+    kDamaged,   // the file could not be read: the filter took its defaults
+};
+
+class CLumoReport {
+public:
+    static constexpr const char* kFilterSettingsExtension = ".lumo.settings";
+
+    CLumoReport();
+    ~CLumoReport();
+    CLumoReport(const CLumoReport&) = delete;
+    CLumoReport& operator=(const CLumoReport&) = delete;
+
+    // The four texts of a selection choice.
+    void SetChoice(const ReportChoice& choice);
+    const std::string& EnvironmentName() const { return m_environmentName; }
+    const std::string& EnvironmentFolder() const { return m_environmentFolder; }
+    void SetEnvironmentFolder(const std::string& folder) { m_environmentFolder = folder; }
+    const std::string& ReportFolder() const { return m_reportFolder; }
+    const std::string& DateText() const { return m_dateText; }
+    const std::string& Comment() const { return m_comment; }
+    // The last component of the report folder path.
+    std::string ReportName() const;
+
+    CRAProject& Project() { return m_project; }
+    const CRAProject& Project() const { return m_project; }
+
+    // Prepares the report's project from the start-up project and reads the
+    // environment file (folder\name + the extension of the kind tag); then
+    // the filter settings. Returns a ReportResult; the message is in
+    // ErrorText().
+    int Load(const CRAProject& startup);
+
+    // The filter of the report's first profile (the filter manager's current
+    // one); null without a profile.
+    CRARepViewFilter* ViewFilter();
+    // environment folder\environment name + ".lumo.settings".
+    std::string FilterSettingsPath() const;
+    // Reads the filter settings into the view filter; a missing or damaged
+    // file leaves the filter at its defaults. Sets needs reopen.
+    FilterSettingsStatus ReadFilterSettings();
+    // Stores the view filter (create, truncate); false when it could not be
+    // written (the filter in memory stays as it is).
+    bool WriteFilterSettings();
+    // Why the last filter settings read or write failed.
+    const std::string& FilterSettingsError() const { return m_filterError; }
+
+    // Opens the report data of the report folder with the report's project.
+    bool OpenReportData(INotifier* notifier = nullptr, IProgress* progress = nullptr);
+    // Opens the report data again when needs reopen is set; kReportOk or
+    // kReportOpenFailed.
+    int Reopen(INotifier* notifier = nullptr, IProgress* progress = nullptr);
+    CMXReportDataMgr* ReportData() { return m_reportData.get(); }
+
+    bool IsLoaded() const { return m_loaded; }
+    bool IsAnalysed() const { return m_analysed; }
+    void SetAnalysed(bool analysed) { m_analysed = analysed; }
+    bool IsSequenceAnalysed() const { return m_sequenceAnalysed; }
+    void SetSequenceAnalysed(bool analysed) { m_sequenceAnalysed = analysed; }
+    bool NeedsReopen() const { return m_needsReopen; }
+    void SetNeedsReopen(bool needsReopen) { m_needsReopen = needsReopen; }
+    bool UseCoreTable() const { return m_useCoreTable; }
+    void SetUseCoreTable(bool use) { m_useCoreTable = use; }
+    bool AnalyzerOption() const { return m_analyzerOption; }
+    void SetAnalyzerOption(bool option) { m_analyzerOption = option; }
+    int64_t RecordCursor(int index) const { return m_cursors[index & 1]; }
+    void SetRecordCursor(int index, int64_t record) { m_cursors[index & 1] = record; }
+
+    const std::string& ErrorText() const { return m_errorText; }
+
+private:
+    std::string m_reportFolder;
+    std::string m_environmentFolder;
+    std::string m_environmentName;
+    std::string m_dateText;
+    std::string m_comment;
+    CRAProject m_project;
+    std::unique_ptr<CMXReportDataMgr> m_reportData;
+    // The function-data tables, event triggers, task table and sequence map
+    // of the analysis are added here with the analysis.
+
+    bool m_loaded = false;
+    bool m_analysed = false;
+    bool m_needsReopen = true;
+    bool m_useCoreTable = false;
+    bool m_analyzerOption = false;
+    bool m_sequenceAnalysed = false;
+    int64_t m_cursors[2] = {-1, -1};
+    std::string m_errorText;
+    std::string m_filterError;
+};
+
+}  // namespace lumo
