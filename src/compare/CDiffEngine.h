@@ -5,7 +5,7 @@
 // lines compare as they are.
 
 #include "compare/CDiffEngineBase.h"
-#include "compare/IMXTextStream.h"
+#include "source/IMXTextStream.h"
 
 #include <string>
 

@@ -243,7 +243,7 @@ public:
         line = m_lines[static_cast<size_t>(index)];
         return true;
     }
-    int64_t GetLineCount() override { return static_cast<int64_t>(m_lines.size()); }
+    int64_t GetLineCount() const override { return static_cast<int64_t>(m_lines.size()); }
     int indexBuilds = 0;
 
 private:
