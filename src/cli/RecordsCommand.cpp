@@ -1,0 +1,224 @@
+// mxlumo records: the rows of a report with the texts of the record list's
+// visible columns, as the GUI's record list shows them with its default
+// display options. Rows are written as they are rendered, so any range of a
+// report of any size can be listed.
+
+#include "app/CRAEnvDataEx.h"
+#include "cli/Command.h"
+#include "cli/ReportSelection.h"
+#include "report/CMXReportDataMgr.h"
+#include "report/RecordText.h"
+#include "report/ReportDataTextSource.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+namespace lumo::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Column {
+    int kind = 0;
+    std::string title;
+};
+
+std::vector<Column> VisibleColumns(const CRAEnvDataEx& settings, int timeUnit)
+{
+    std::vector<Column> columns;
+    for (const CRepoWndColorCol& column : settings.ColorColumns())
+        if (column.visible)
+            columns.push_back({column.kind, RecordColumnTitle(column.kind, column.title, timeUnit)});
+    return columns;
+}
+
+std::string CsvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// Text output: columns that are empty in every listed row are left out, the
+// others padded to the widest cell of the first block of rows.
+class TextTable {
+public:
+    static constexpr size_t kBlock = 1000;
+
+    TextTable(std::ostream& out, std::vector<Column> columns) : m_out(out), m_columns(std::move(columns)) {}
+
+    void Add(std::vector<std::string> cells)
+    {
+        m_rows.push_back(std::move(cells));
+        if (m_rows.size() == kBlock)
+            Flush();
+    }
+
+    void Flush()
+    {
+        if (!m_laidOut)
+            LayOut();
+        for (const auto& row : m_rows)
+            Print(row);
+        m_rows.clear();
+    }
+
+private:
+    void LayOut()
+    {
+        m_laidOut = true;
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            size_t width = 0;
+            for (const auto& row : m_rows)
+                width = std::max(width, row[c].size());
+            if (width == 0 && !m_rows.empty())
+                continue;
+            m_shown.push_back(c);
+            m_widths.push_back(std::max(width, m_columns[c].title.size()));
+        }
+        std::vector<std::string> titles;
+        for (const Column& column : m_columns)
+            titles.push_back(column.title);
+        Print(titles);
+    }
+
+    void Print(const std::vector<std::string>& cells)
+    {
+        std::string line;
+        for (size_t i = 0; i < m_shown.size(); ++i) {
+            const std::string& cell = cells[m_shown[i]];
+            line += cell;
+            if (i + 1 < m_shown.size())
+                line += std::string(m_widths[i] > cell.size() ? m_widths[i] - cell.size() + 2 : 2, ' ');
+        }
+        m_out << line << '\n';
+    }
+
+    std::ostream& m_out;
+    std::vector<Column> m_columns;
+    std::vector<std::vector<std::string>> m_rows;
+    std::vector<size_t> m_shown;
+    std::vector<size_t> m_widths;
+    bool m_laidOut = false;
+};
+
+class RecordsCommand : public Command {
+public:
+    std::string Name() const override { return "records"; }
+    std::string Description() const override { return "the rows of a report with the record list's texts"; }
+
+    void Configure(CLI::App& app) override
+    {
+        AddReportOptions(app, m_request, 1);
+        app.add_option("--from", m_from, "first row (from 0)")->default_str("0");
+        m_countOption = app.add_option("--count", m_count, "number of rows (all by default)");
+        AddFormatOption(app, m_format, true);
+    }
+
+    int Run() override
+    {
+        OpenedReports opened(m_request);
+        CLumoReport& report = opened.Report(0);
+        CMXReportDataMgr& data = *report.ReportData();
+        ReportDataTextSource source(data);
+        CRecordText text(report.Project(), data.Data().Header(), source);
+        const RecordDisplayOptions options;
+        text.SetOptions(options);
+
+        const std::vector<Column> columns = VisibleColumns(opened.App().EnvSettings(), options.timeUnit);
+        std::vector<int> kinds;
+        for (const Column& column : columns)
+            kinds.push_back(column.kind);
+
+        const uint64_t total = data.Data().RowCount();
+        const uint64_t first = std::min(m_from, total);
+        const uint64_t end = m_countOption->count() > 0 ? first + std::min(m_count, total - first) : total;
+
+        Begin(total, columns);
+        for (uint64_t row = first; row < end; ++row) {
+            std::optional<RecordNumber> record = data.Data().RowToRecord(RowNumber(row));
+            RecordRow r;
+            r.row = row;
+            if (!record || !data.Data().ReadRecord(*record, r.bytes))
+                break;  // the report ended early
+            r.record = *record;
+            Write(r.record, text.Texts(kinds, r));
+        }
+        End();
+        return 0;
+    }
+
+private:
+    void Begin(uint64_t total, const std::vector<Column>& columns)
+    {
+        std::ostream& out = std::cout;
+        switch (m_format) {
+        case OutputFormat::Json: {
+            Json heads = Json::array();
+            for (const Column& column : columns)
+                heads.push_back({{"kind", column.kind}, {"title", column.title}});
+            out << "{\"totalRows\":" << total << ",\"columns\":" << heads.dump(-1, ' ', false, Json::error_handler_t::replace) << ",\"rows\":[";
+            break;
+        }
+        case OutputFormat::Csv: {
+            std::string line;
+            for (const Column& column : columns)
+                line += (line.empty() ? "" : ",") + CsvField(column.title);
+            out << line << "\r\n";
+            break;
+        }
+        case OutputFormat::Text: m_table = std::make_unique<TextTable>(out, columns); break;
+        }
+    }
+
+    void Write(RecordNumber record, std::vector<std::string> cells)
+    {
+        std::ostream& out = std::cout;
+        switch (m_format) {
+        case OutputFormat::Json:
+            out << (m_written++ ? "," : "") << "\n"
+                << Json{{"record", record.Value()}, {"cells", cells}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+            break;
+        case OutputFormat::Csv: {
+            std::string line;
+            for (size_t i = 0; i < cells.size(); ++i)
+                line += (i ? "," : "") + CsvField(cells[i]);
+            out << line << "\r\n";
+            break;
+        }
+        case OutputFormat::Text: m_table->Add(std::move(cells)); break;
+        }
+    }
+
+    void End()
+    {
+        if (m_format == OutputFormat::Json)
+            std::cout << "\n]}\n";
+        else if (m_table)
+            m_table->Flush();
+        std::cout.flush();
+    }
+
+    ReportRequest m_request;
+    uint64_t m_from = 0;
+    uint64_t m_count = 0;
+    CLI::Option* m_countOption = nullptr;
+    OutputFormat m_format = OutputFormat::Text;
+    std::unique_ptr<TextTable> m_table;
+    uint64_t m_written = 0;
+};
+
+}  // namespace
+
+LUMO_REGISTER_COMMAND(RecordsCommand)
+
+}  // namespace lumo::cli

@@ -1,0 +1,202 @@
+// mxlumo records, run as the program it is, on the demo workspace.
+
+#include "mxgen/DemoWorkspace.h"
+#include "platform/ResourceTexts.h"
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace lumo {
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class RecordsCommandTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_work = new test::TempDir;
+        s_demo = mxgen::WriteDemoWorkspace(s_work->Path() + "/demo");
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_work;
+        s_work = nullptr;
+    }
+
+    void SetUp() override
+    {
+        m_tool = ExecutableFolder() + "mxlumo";
+        ASSERT_TRUE(std::filesystem::exists(m_tool)) << "mxlumo is built beside the test: " << m_tool;
+    }
+
+    ToolRun Mxlumo(const std::vector<std::string>& arguments)
+    {
+        std::string command = "XDG_CONFIG_HOME=" + Quote(m_config.Path()) + " " + Quote(m_tool);
+        for (const std::string& argument : arguments)
+            command += " " + Quote(argument);
+        const std::string out = m_config.File("out.txt");
+        const std::string err = m_config.File("err.txt");
+        command += " >" + Quote(out) + " 2>" + Quote(err);
+        ToolRun run;
+        int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = test::ReadFileBytes(out);
+        run.err = test::ReadFileBytes(err);
+        return run;
+    }
+
+    std::vector<std::string> Records(std::vector<std::string> extra)
+    {
+        std::vector<std::string> arguments = {"records", s_demo.projectFile, "--env", "controller"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return arguments;
+    }
+
+    static test::TempDir* s_work;
+    static mxgen::DemoWorkspace s_demo;
+    test::TempDir m_config;
+    std::string m_tool;
+};
+
+test::TempDir* RecordsCommandTest::s_work = nullptr;
+mxgen::DemoWorkspace RecordsCommandTest::s_demo;
+
+TEST_F(RecordsCommandTest, JsonRowsWithTheRecordListTexts)
+{
+    ToolRun run = Mxlumo(Records({"--report", "run1", "--from", "1", "--count", "3", "--format", "json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["totalRows"], s_demo.report1Records);
+
+    // The visible default columns, in order, with their kinds and titles.
+    const auto& columns = json["columns"];
+    ASSERT_GE(columns.size(), 12u);
+    std::vector<int> kinds;
+    for (const auto& column : columns)
+        kinds.push_back(column["kind"]);
+    EXPECT_EQ(std::vector<int>(kinds.begin(), kinds.begin() + 5), (std::vector<int>{0, 77, 1, 2, 3}));
+    EXPECT_EQ(std::find(kinds.begin(), kinds.end(), 85), kinds.end());  // source folder is hidden
+    auto column = [&](int kind) { return size_t(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin()); };
+    EXPECT_EQ(columns[column(6)]["title"], "Time [ns]");
+
+    // Record 0 is the task switch, 1 main's entry, 2 and 3 init_board's entry and exit.
+    const auto& rows = json["rows"];
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]["record"], 1);
+    const auto& cells = rows[0]["cells"];
+    EXPECT_EQ(cells[column(0)], "2 (2)");
+    EXPECT_EQ(cells[column(1)], "main.c");
+    EXPECT_EQ(cells[column(2)], "main");
+    EXPECT_EQ(cells[column(6)], "10,400");
+    EXPECT_EQ(cells[column(7)], "400");
+    EXPECT_EQ(cells[column(8)], "application");
+    EXPECT_EQ(rows[2]["record"], 3);
+    EXPECT_EQ(rows[2]["cells"][column(2)], "init_board");
+    EXPECT_EQ(rows[2]["cells"][column(7)], "3,100");
+}
+
+TEST_F(RecordsCommandTest, TheReportByIndexNameOrFolder)
+{
+    for (const std::string& report : {std::string("#2"), std::string("run2"), s_demo.report2Folder}) {
+        ToolRun run = Mxlumo(Records({"--report", report, "--count", "0", "--format", "json"}));
+        ASSERT_EQ(run.status, 0) << report << ": " << run.err;
+        nlohmann::json json = nlohmann::json::parse(run.out);
+        EXPECT_EQ(json["totalRows"], s_demo.report2Records) << report;
+        EXPECT_TRUE(json["rows"].empty());
+    }
+}
+
+TEST_F(RecordsCommandTest, CsvQuotesCellsWithCommas)
+{
+    ToolRun run = Mxlumo(Records({"--report", "#1", "--count", "2", "--format", "csv"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("No.,Core,Source file,Function,Step,", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("1 (1),0,0x80000000, ***** Event Trigger *****,0x0000,", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find(",\"10,000\",0,"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(",\"10,400\",400,application,"), std::string::npos) << lines[2];
+}
+
+TEST_F(RecordsCommandTest, TextListsTheColumnsThatHaveText)
+{
+    ToolRun run = Mxlumo(Records({"--report", "run1", "--count", "12"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[0].rfind("No.", 0), 0u);
+    EXPECT_NE(lines[0].find("Time [ns]"), std::string::npos);
+    EXPECT_EQ(lines[0].find("Mark type"), std::string::npos);  // empty in every row
+    EXPECT_NE(lines[12].find("***** Dump memory *****"), std::string::npos) << lines[12];
+    EXPECT_NE(lines[12].find("00 00 00 00"), std::string::npos) << lines[12];
+}
+
+TEST_F(RecordsCommandTest, RowsPastTheEndAreNone)
+{
+    ToolRun run = Mxlumo(Records({"--report", "run1", "--from", std::to_string(s_demo.report1Records - 1), "--count",
+                              "10", "--format", "json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json json = nlohmann::json::parse(run.out);
+    ASSERT_EQ(json["rows"].size(), 1u);
+    EXPECT_EQ(json["rows"][0]["record"], s_demo.report1Records - 1);
+    run = Mxlumo(Records({"--report", "run1", "--from", "100000", "--format", "json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(nlohmann::json::parse(run.out)["rows"].empty());
+}
+
+TEST_F(RecordsCommandTest, BadInputEndsWithOneMessage)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"records", s_demo.projectFile, "--env", "nope", "--report", "run1"},
+         "mxlumo: unknown test environment 'nope' (the project has: controller)\n"},
+        {{"records", s_demo.projectFile, "--env", "controller", "--report", "run9"},
+         "mxlumo: unknown report 'run9' in 'controller' (reports: run1, run2)\n"},
+        {{"records", s_demo.projectFile, "--env", "controller", "--report", "#3"},
+         "mxlumo: no report #3 in 'controller' (it has 2)\n"},
+        {{"records", s_work->Path() + "/none.prj", "--env", "controller", "--report", "run1"},
+         "mxlumo: The project file does not exist. (project file: " + s_work->Path() + "/none.prj)\n"},
+    };
+    for (const Case& c : cases) {
+        ToolRun run = Mxlumo(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(run.out, "");
+    }
+    ToolRun missingOption = Mxlumo({"records", s_demo.projectFile, "--env", "controller"});
+    EXPECT_EQ(missingOption.status, 2);
+    EXPECT_NE(missingOption.err.find("--report"), std::string::npos) << missingOption.err;
+}
+
+}  // namespace
+}  // namespace lumo
