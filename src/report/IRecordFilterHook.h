@@ -1,16 +1,15 @@
 #pragma once
 // The view filter as the loader sees it. The loader decides itself what
 // happens to performance, dump and event records (with the few switches
-// below) and hands every other record to TestRecords in batches, in record
-// order, so that a filter can test a block of records in one tight loop
-// without a call per record.
+// below) and hands every other record to TestRecords in batches of
+// consecutive records laid out as plain arrays, so that a filter tests a
+// block of records in one tight loop without a call per record.
 
 #include "report/MXRecord.h"
 #include "report/RecordNumber.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace lumo {
 
@@ -29,12 +28,51 @@ struct FilterPassSettings {
 // One record put through the record test.
 struct FilterRecordContext {
     RecordNumber number;
-    const MXRecord* record = nullptr;  // valid during the TestRecords call
-    CRASourceProp* source = nullptr;   // bound only when the hook asks for it
+    const MXRecord* record = nullptr;
+    CRASourceProp* source = nullptr;  // bound only when the hook asks for it
     CRAFuncProp* function = nullptr;
     CRAStepSimple* step = nullptr;
     int64_t contextNumber = -1;
     int32_t contextNameIndex = -1;
+};
+
+// Consecutive records of one data file, as the loader hands them to the
+// record test: plain arrays, so that a test over a batch is one tight loop.
+struct FilterBatch {
+    RecordNumber first;  // the number of records[0]
+    const MXRecord* records = nullptr;
+    size_t count = 0;
+    // 1 where the record takes the record test; the loader decided the
+    // others itself (performance, dump and most event records).
+    const uint8_t* candidates = nullptr;
+    // Per record, bound when the hook asked for it (NeedsBinding), else null
+    // arrays; an entry is null where the record names nothing known.
+    CRASourceProp* const* sources = nullptr;
+    CRAFuncProp* const* functions = nullptr;
+    CRAStepSimple* const* steps = nullptr;
+    // Per record while condition 23 or 24 is on, else null arrays: the
+    // loader's context number and the core's context name index (-1: none).
+    const int64_t* contextNumbers = nullptr;
+    const int32_t* contextNameIndexes = nullptr;
+
+    RecordNumber Number(size_t i) const { return first + i; }
+    // The record's context in one piece (for tests that look at one record).
+    FilterRecordContext Context(size_t i) const
+    {
+        FilterRecordContext context;
+        context.number = Number(i);
+        context.record = records + i;
+        if (steps) {
+            context.source = sources[i];
+            context.function = functions[i];
+            context.step = steps[i];
+        }
+        if (contextNumbers) {
+            context.contextNumber = contextNumbers[i];
+            context.contextNameIndex = contextNameIndexes[i];
+        }
+        return context;
+    }
 };
 
 // The conditions the loader applies itself, read once per pass.
@@ -61,10 +99,12 @@ public:
     virtual bool NeedsBinding() const { return true; }
     // Called once before each loader pass.
     virtual void BeginPass(const FilterPassSettings&) {}
-    // The record test for consecutive candidates: pass[i] becomes 1 for a
-    // record that is shown, 0 for one that is hidden.
-    virtual void TestRecords(std::span<const FilterRecordContext> records, uint8_t* pass) = 0;
-    // Conditions 23 and 24 alone, for the loader's special records.
+    // The record test of a batch: for every i whose candidates[i] is 1,
+    // pass[i] becomes 1 for a record that is shown and 0 for one that is
+    // hidden; other entries of pass are not read.
+    virtual void TestRecords(const FilterBatch& batch, uint8_t* pass) = 0;
+    // Conditions 23 and 24 alone, for the loader's special records; a
+    // condition that is off passes every record.
     virtual bool ContextNumberPasses(int64_t number) const = 0;
     virtual bool ContextNamePasses(int32_t nameIndex) const = 0;
 };
@@ -75,9 +115,9 @@ public:
     explicit KeepEveryRecordHook(bool needsBinding = true) : m_needsBinding(needsBinding) {}
     FilterSwitches Switches() const override { return {}; }
     bool NeedsBinding() const override { return m_needsBinding; }
-    void TestRecords(std::span<const FilterRecordContext> records, uint8_t* pass) override
+    void TestRecords(const FilterBatch& batch, uint8_t* pass) override
     {
-        for (size_t i = 0; i < records.size(); ++i)
+        for (size_t i = 0; i < batch.count; ++i)
             pass[i] = 1;
     }
     bool ContextNumberPasses(int64_t) const override { return true; }

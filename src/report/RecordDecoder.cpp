@@ -9,15 +9,6 @@
 #include "report/CMXReportHeader.h"
 
 namespace lumo {
-namespace {
-
-size_t CacheSlot(uint64_t tag, size_t size)
-{
-    return static_cast<size_t>((tag * 0x9E3779B97F4A7C15ull) >> 40) & (size - 1);
-}
-
-}  // namespace
-
 RecordDecoder::RecordDecoder(CRAProject* project, const CMXReportHeader* header)
 {
     Reset(project, header);
@@ -29,6 +20,27 @@ void RecordDecoder::Reset(CRAProject* project, const CMXReportHeader* header)
     m_header = header;
     m_env = project != nullptr ? project->FirstTestEnv() : nullptr;
     m_profile = m_env != nullptr ? m_env->FirstProfile() : nullptr;
+    // The descriptor's key masks and numbered flag, read off a record with
+    // every bit set, so the cache tag is computed without calls.
+    MXRecord ones;
+    ones.bytes.fill(0xFF);
+    const CMXReportField& field = header->Field();
+    uint64_t masks = field.StepKey(ones);
+    m_keyMaskLow = static_cast<uint32_t>(masks);
+    m_keyMaskHigh = static_cast<uint32_t>(masks >> 32);
+    for (int byte = 0; byte < static_cast<int>(kRecordSize); ++byte) {
+        MXRecord probe;
+        probe.bytes[static_cast<size_t>(byte)] = 0xFF;
+        if (field.IsNumbered(probe)) {
+            m_numberedByte = byte;
+            for (uint8_t bit = 1; bit != 0; bit = static_cast<uint8_t>(bit << 1)) {
+                probe.bytes[static_cast<size_t>(byte)] = bit;
+                if (field.IsNumbered(probe))
+                    m_numberedMask = bit;
+            }
+            break;
+        }
+    }
     ForgetBindings();
 }
 
@@ -40,18 +52,11 @@ void RecordDecoder::ForgetBindings()
         entry.tag = ~uint64_t(0);
 }
 
-const StepBinding& RecordDecoder::Bind(const MXRecord& record)
+void RecordDecoder::Miss(const MXRecord& record, uint64_t tag, CacheEntry& entry)
 {
-    const CMXReportField& field = m_header->Field();
-    bool numbered = field.IsNumbered(record);
-    uint64_t tag = field.StepKey(record) << 1 | (numbered ? 1 : 0);
-    CacheEntry& entry = (*m_cache)[CacheSlot(tag, kCacheSize)];
-    if (entry.tag != tag) {
-        entry.binding = StepBinding{};
-        Lookup(record, numbered, entry.binding);
-        entry.tag = tag;
-    }
-    return entry.binding;
+    entry.binding = StepBinding{};
+    Lookup(record, (tag & 1) != 0, entry.binding);
+    entry.tag = tag;
 }
 
 void RecordDecoder::Lookup(const MXRecord& record, bool numbered, StepBinding& out) const

@@ -28,7 +28,25 @@ public:
     void ForgetBindings();
 
     // Binds a record that names a step (no dump or performance record).
-    const StepBinding& Bind(const MXRecord& record);
+    const StepBinding& Bind(const MXRecord& record) { return Bind(record, CacheTag(record)); }
+    // The same with the record's tag computed beforehand, so that a batch
+    // can prefetch the cache entries of its records (Prefetch) first.
+    const StepBinding& Bind(const MXRecord& record, uint64_t tag)
+    {
+        CacheEntry& entry = (*m_cache)[Slot(tag)];
+        if (entry.tag != tag)
+            Miss(record, tag, entry);
+        return entry.binding;
+    }
+    void Prefetch(uint64_t tag) const { __builtin_prefetch(&(*m_cache)[Slot(tag)]); }
+    // The record's step key (the bits of bytes 0..7 that name its test
+    // point) and its numbered flag: records with the same tag bind alike.
+    uint64_t CacheTag(const MXRecord& record) const
+    {
+        uint64_t key = uint64_t(record.Word32(4) & m_keyMaskHigh) << 32 | (record.Word32(0) & m_keyMaskLow);
+        return key << 1 | ((record.Byte(m_numberedByte) & m_numberedMask) != 0 ? 1 : 0);
+    }
+
     // Every field of the record; dump and performance records are not bound.
     void Decode(RecordNumber number, const MXRecord& record, DecodedRecord& out);
 
@@ -41,6 +59,9 @@ private:
     };
     static constexpr size_t kCacheSize = 4096;
 
+    // The top 12 bits of a multiplicative hash of the tag.
+    static size_t Slot(uint64_t tag) { return static_cast<size_t>((tag * 0x9E3779B97F4A7C15ull) >> 52); }
+    void Miss(const MXRecord& record, uint64_t tag, CacheEntry& entry);
     void Lookup(const MXRecord& record, bool numbered, StepBinding& out) const;
 
     CRAProject* m_project = nullptr;
@@ -48,6 +69,10 @@ private:
     CRAProfile* m_profile = nullptr;
     const CMXReportHeader* m_header = nullptr;
     std::unique_ptr<std::array<CacheEntry, kCacheSize>> m_cache;
+    uint32_t m_keyMaskLow = 0;
+    uint32_t m_keyMaskHigh = 0;
+    int m_numberedByte = 0;
+    uint8_t m_numberedMask = 0;
 };
 
 }  // namespace lumo

@@ -55,8 +55,7 @@ int ReportLoader::Run(IProgress* progress)
     m_field = m_data.Field();
     m_decoder.Reset(m_data.Project(), &m_data.Header());
     m_pass = PassState{};
-    m_pass.mutableFilter = m_data.m_filter.get();
-    m_pass.filter = m_pass.mutableFilter;
+    m_pass.filter = m_data.m_filter.get();
     m_pass.formatType = m_field.FormatType();
     m_pass.skipContextNumbers = m_pass.formatType == 1 && !m_data.m_projectAnalysed;
     m_pass.periodOverride = m_data.PerformancePeriodOverride();
@@ -66,10 +65,25 @@ int ReportLoader::Run(IProgress* progress)
         m_pass.switches = m_pass.filter->Switches();
         m_pass.switches.excludeDump = m_pass.switches.excludeDump || m_data.m_excludeDump;
         m_pass.bind = m_pass.filter->NeedsBinding() || m_pass.switches.contextNumbersOn;
-        m_pass.mutableFilter->BeginPass({&m_field, m_data.StartTime(), m_pass.skipContextNumbers});
+        m_pass.filter->BeginPass({&m_field, m_data.StartTime(), m_pass.skipContextNumbers});
     } else {
         m_pass.switches.excludeDump = m_data.m_excludeDump;
     }
+    m_pass.trackContext = m_pass.switches.contextNumbersOn;
+    m_pass.contextArrays = m_pass.switches.contextNumbersOn || m_pass.switches.contextNamesOn;
+    m_pass.fastOrdinary = m_data.m_timeline == nullptr;
+    m_pass.perRecordWork = m_pass.filter || m_pass.feedBinders || m_data.m_eventReport || m_data.m_timeline ||
+                           m_data.m_notifications.performance || m_data.m_notifications.performanceRecord;
+    PrepareSpecialTest();
+    for (auto* bytes : {&m_outcomes, &m_candidates, &m_passed})
+        bytes->resize(kBatchRecords);
+    m_sources.resize(kBatchRecords);
+    m_functions.resize(kBatchRecords);
+    m_steps.resize(kBatchRecords);
+    m_contextNumbers.resize(kBatchRecords);
+    m_contextNameIndexes.resize(kBatchRecords);
+    m_tags.resize(kBatchRecords);
+    m_rows.resize(kBatchRecords);
     if (m_sequence == 0 && m_data.m_timeline)
         m_data.m_timeline->Rewind();
     m_lastNotification = std::chrono::steady_clock::now();
@@ -153,40 +167,149 @@ bool ReportLoader::RunFile(size_t f, const std::string& path, uint64_t count, ui
     return true;
 }
 
+void ReportLoader::PrepareSpecialTest()
+{
+    // Performance, dump and event records always need a decision of their
+    // own; variable records only while binders wait for them.
+    std::vector<int> entries{kFlagEntryPerformance, kFlagEntryDump, kFlagEntryEvent};
+    if (m_pass.feedBinders)
+        entries.push_back(kFlagEntryVariable);
+    m_pass.specialBytes = 0;
+    m_pass.special = {};
+    for (int entry : entries) {
+        for (int byte = 0; byte < static_cast<int>(kRecordSize); ++byte) {
+            for (int bit = 0; bit < 8; ++bit) {
+                MXRecord probe;
+                probe.bytes[static_cast<size_t>(byte)] = static_cast<uint8_t>(1 << bit);
+                if (!m_field.Flag(probe, entry))
+                    continue;
+                auto same = std::find_if(m_pass.special.begin(), m_pass.special.begin() + m_pass.specialBytes,
+                                         [byte](const FlagTest& t) { return t.byte == byte; });
+                if (same != m_pass.special.begin() + m_pass.specialBytes) {
+                    same->mask = static_cast<uint8_t>(same->mask | (1 << bit));
+                } else if (m_pass.specialBytes < static_cast<int>(m_pass.special.size())) {
+                    m_pass.special[static_cast<size_t>(m_pass.specialBytes++)] = {byte, static_cast<uint8_t>(1 << bit)};
+                } else {
+                    m_pass.fastOrdinary = false;  // flags spread wider than expected: decide every record
+                }
+            }
+        }
+    }
+}
+
 bool ReportLoader::ProcessBatch(const MXRecord* records, size_t count, uint64_t firstNumber)
 {
-    m_candidates.clear();
-    m_outcomes.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        m_outcomes[i] = Decide(records[i], firstNumber + i, m_sequence++);
+    if (!m_pass.perRecordWork) {
+        m_sequence += count;  // nothing looks at single records
+        m_data.m_sequence.store(m_sequence, std::memory_order_relaxed);
+        return true;
+    }
+    uint8_t* outcomes = m_outcomes.data();
+    uint8_t* candidates = m_candidates.data();
+    if (m_pass.fastOrdinary && m_pass.filter) {
+        DecideFast(records, count, firstNumber);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            outcomes[i] = Decide(records[i], i, m_sequence++);
+    }
     m_data.m_sequence.store(m_sequence, std::memory_order_relaxed);
     if (!m_pass.filter)
         return true;  // rows are the records themselves
-    if (!m_candidates.empty()) {
-        m_passed.resize(m_candidates.size());
-        m_pass.mutableFilter->TestRecords(m_candidates, m_passed.data());
-    }
-    m_rows.clear();
-    size_t candidate = 0;
-    uint64_t beyondLimit = 0;
+
+    bool anyCandidate = false;
     for (size_t i = 0; i < count; ++i) {
-        Outcome outcome = m_outcomes[i];
-        if (outcome == Outcome::Test)
-            outcome = m_passed[candidate++] ? Outcome::Row : Outcome::Drop;
-        if (outcome != Outcome::Row)
-            continue;
-        uint64_t number = firstNumber + i;
-        if (number >= kFilterIndexRecordLimit)
-            ++beyondLimit;
-        else
-            m_rows.push_back(stFilterIndex{static_cast<uint32_t>(number)});
+        candidates[i] = outcomes[i] == kTest;
+        anyCandidate |= candidates[i] != 0;
     }
-    if (beyondLimit)
+    uint8_t* passed = m_passed.data();
+    if (anyCandidate) {
+        FilterBatch batch;
+        batch.first = RecordNumber(firstNumber);
+        batch.records = records;
+        batch.count = count;
+        batch.candidates = candidates;
+        if (m_pass.bind) {
+            batch.sources = m_sources.data();
+            batch.functions = m_functions.data();
+            batch.steps = m_steps.data();
+        }
+        if (m_pass.contextArrays) {
+            batch.contextNumbers = m_contextNumbers.data();
+            batch.contextNameIndexes = m_contextNameIndexes.data();
+        }
+        m_pass.filter->TestRecords(batch, passed);
+    }
+    // Rows in record order: the loader's own rows and the records that passed.
+    stFilterIndex* rows = m_rows.data();
+    size_t rowCount = 0;
+    if (firstNumber + count <= kFilterIndexRecordLimit) {
+        for (size_t i = 0; i < count; ++i) {
+            rows[rowCount] = stFilterIndex{static_cast<uint32_t>(firstNumber + i)};
+            rowCount += static_cast<size_t>((outcomes[i] == kRow) | (candidates[i] & passed[i]));
+        }
+    } else {
+        // Record numbers from 2^32 on do not fit the index: counted, not shown.
+        uint64_t beyondLimit = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (!((outcomes[i] == kRow) | (candidates[i] & passed[i])))
+                continue;
+            if (firstNumber + i >= kFilterIndexRecordLimit)
+                ++beyondLimit;
+            else
+                rows[rowCount++] = stFilterIndex{static_cast<uint32_t>(firstNumber + i)};
+        }
         m_data.m_beyondLimit.fetch_add(beyondLimit);
-    return m_data.AppendRows(m_rows);
+    }
+    return m_data.AppendRows(std::span<const stFilterIndex>(rows, rowCount));
 }
 
-ReportLoader::Outcome ReportLoader::Decide(const MXRecord& record, uint64_t number, uint64_t sequence)
+// Without per-core context tracking most records need only the record test:
+// they are recognised by two flag bytes and bound through the decoder's
+// cache, whose entries are prefetched for the whole batch first; the rest go
+// through Decide.
+void ReportLoader::DecideFast(const MXRecord* records, size_t count, uint64_t firstNumber)
+{
+    (void)firstNumber;
+    const FlagTest first = m_pass.special[0];
+    const FlagTest second = m_pass.specialBytes > 1 ? m_pass.special[1] : FlagTest{};
+    const bool bind = m_pass.bind;
+    const bool track = m_pass.trackContext;
+    const bool contexts = m_pass.contextArrays;
+    uint64_t* tags = m_tags.data();
+    if (bind) {
+        for (size_t i = 0; i < count; ++i) {
+            tags[i] = m_decoder.CacheTag(records[i]);
+            m_decoder.Prefetch(tags[i]);
+        }
+    }
+    uint8_t* outcomes = m_outcomes.data();
+    CRASourceProp** sources = m_sources.data();
+    CRAFuncProp** functions = m_functions.data();
+    CRAStepSimple** steps = m_steps.data();
+    for (size_t i = 0; i < count; ++i) {
+        const MXRecord& record = records[i];
+        if (first.Set(record) || second.Set(record)) {
+            outcomes[i] = Decide(record, i, m_sequence + i);
+            continue;
+        }
+        outcomes[i] = kTest;
+        if (bind) {
+            const StepBinding& binding = m_decoder.Bind(record, tags[i]);
+            sources[i] = binding.source;
+            functions[i] = binding.function;
+            steps[i] = binding.step;
+            if (track && binding.function != nullptr)
+                m_contextNumber = m_field.DataWord(record);
+        }
+        if (contexts) {
+            m_contextNumbers[i] = m_contextNumber;
+            m_contextNameIndexes[i] = -1;
+        }
+    }
+    m_sequence += count;
+}
+
+ReportLoader::Outcome ReportLoader::Decide(const MXRecord& record, size_t index, uint64_t sequence)
 {
     const int core = m_field.CoreNumber(record) & (kMaxCores - 1);
     const bool performance = m_field.Flag(record, kFlagEntryPerformance);
@@ -197,10 +320,10 @@ ReportLoader::Outcome ReportLoader::Decide(const MXRecord& record, uint64_t numb
         return DecidePerformance(record, sequence, core);
     if (m_field.Flag(record, kFlagEntryEvent) && !m_field.Flag(record, kFlagEntryWriteVariable) &&
         !(m_pass.formatType == 1 && dump))
-        return DecideEvent(record, number, sequence, dump, core);
+        return DecideEvent(record, index, sequence, dump, core);
     if (m_pass.feedBinders)
         FeedBinders(record, sequence, dump);
-    return DecideOther(record, number, dump, core);
+    return DecideOther(record, index, dump, core);
 }
 
 ReportLoader::Outcome ReportLoader::DecidePerformance(const MXRecord& record, uint64_t sequence, int core)
@@ -213,26 +336,26 @@ ReportLoader::Outcome ReportLoader::DecidePerformance(const MXRecord& record, ui
     if (notify.performanceRecord)
         notify.performanceRecord(sequence + 1, core);
     if (!m_pass.filter)
-        return Outcome::Drop;
+        return kDrop;
     const FilterSwitches& sw = m_pass.switches;
     if (!sw.performanceOn && !sw.contextNumbersOn)
-        return Outcome::Row;
+        return kRow;
     int load = RoundedLoad(PerformanceLoad(period, idle, m_pass.performanceScale));
     bool inside = sw.performanceLow <= load && load <= sw.performanceHigh;
     bool passes = sw.performanceMode == 1 ? inside : !inside;
     if (passes && sw.contextNumbersOn && !m_pass.skipContextNumbers)
         passes = m_contextKnown ? m_pass.filter->ContextNumberPasses(m_contextNumber) : sw.contextNumbersMode == 0;
-    return passes ? Outcome::Row : Outcome::Drop;
+    return passes ? kRow : kDrop;
 }
 
-ReportLoader::Outcome ReportLoader::DecideEvent(const MXRecord& record, uint64_t number, uint64_t sequence, bool dump,
+ReportLoader::Outcome ReportLoader::DecideEvent(const MXRecord& record, size_t index, uint64_t sequence, bool dump,
                                                 int core)
 {
     const FilterSwitches& sw = m_pass.switches;
     if (dump) {
         if (!m_pass.filter || sw.hideSpecialOn || sw.excludeDump)
-            return Outcome::Drop;
-        return PassesContextChecks(core) ? Outcome::Row : Outcome::Drop;
+            return kDrop;
+        return PassesContextChecks(core) ? kRow : kDrop;
     }
     m_selectedBinder = nullptr;
     if (m_data.m_eventReport)
@@ -240,50 +363,44 @@ ReportLoader::Outcome ReportLoader::DecideEvent(const MXRecord& record, uint64_t
     m_contextNumber = EventNumberOf(m_field, record);
     m_contextKnown = true;
     if (!m_pass.filter)
-        return Outcome::Drop;
+        return kDrop;
     if (m_pass.formatType == 1) {
         if (sw.hideSpecialOn)
-            return Outcome::Drop;
-        return m_pass.skipContextNumbers || m_pass.filter->ContextNumberPasses(m_contextNumber) ? Outcome::Row
-                                                                                                  : Outcome::Drop;
+            return kDrop;
+        return m_pass.skipContextNumbers || m_pass.filter->ContextNumberPasses(m_contextNumber) ? kRow : kDrop;
     }
-    FilterRecordContext context;
-    context.number = RecordNumber(number);
-    context.record = &record;
-    if (m_pass.bind) {
-        const StepBinding& binding = m_decoder.Bind(record);
-        context.source = binding.source;
-        context.function = binding.function;
-        context.step = binding.step;
-    }
-    context.contextNumber = m_contextNumber;
-    context.contextNameIndex = m_contextNames[static_cast<size_t>(core)];
-    m_candidates.push_back(context);
-    return Outcome::Test;
+    // The context number stays the event's.
+    return Candidate(record, index, m_pass.bind, false, core);
 }
 
-ReportLoader::Outcome ReportLoader::DecideOther(const MXRecord& record, uint64_t number, bool dump, int core)
+ReportLoader::Outcome ReportLoader::DecideOther(const MXRecord& record, size_t index, bool dump, int core)
 {
     if (!m_pass.filter || (dump && m_pass.switches.excludeDump))
-        return Outcome::Drop;
+        return kDrop;
     if (dump && m_pass.formatType != 1)
-        return PassesContextChecks(core) ? Outcome::Row : Outcome::Drop;
+        return PassesContextChecks(core) ? kRow : kDrop;
     // Format 1 dump records take the record test, unbound.
-    FilterRecordContext context;
-    context.number = RecordNumber(number);
-    context.record = &record;
-    if (m_pass.bind && !dump) {
-        const StepBinding& binding = m_decoder.Bind(record);
-        context.source = binding.source;
-        context.function = binding.function;
-        context.step = binding.step;
-        if (binding.function != nullptr)
+    return Candidate(record, index, m_pass.bind && !dump, m_pass.trackContext, core);
+}
+
+ReportLoader::Outcome ReportLoader::Candidate(const MXRecord& record, size_t index, bool bind, bool trackContext,
+                                              int core)
+{
+    if (m_pass.bind) {
+        StepBinding binding;
+        if (bind)
+            binding = m_decoder.Bind(record);
+        m_sources[index] = binding.source;
+        m_functions[index] = binding.function;
+        m_steps[index] = binding.step;
+        if (trackContext && binding.function != nullptr)
             m_contextNumber = m_field.DataWord(record);
     }
-    context.contextNumber = m_contextNumber;
-    context.contextNameIndex = m_contextNames[static_cast<size_t>(core)];
-    m_candidates.push_back(context);
-    return Outcome::Test;
+    if (m_pass.contextArrays) {
+        m_contextNumbers[index] = m_contextNumber;
+        m_contextNameIndexes[index] = m_contextNames[static_cast<size_t>(core)];
+    }
+    return kTest;
 }
 
 bool ReportLoader::PassesContextChecks(int core) const

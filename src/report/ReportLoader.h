@@ -10,6 +10,8 @@
 #include "report/RecordDecoder.h"
 #include "report/stFilterIndex.h"
 
+#include "project/ProjectIds.h"
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -24,8 +26,8 @@ class IProgress;
 class ReportLoader {
 public:
     // Records read from a file at once (1 MiB) and records per filter batch.
-    static constexpr size_t kReadRecords = 65536;
-    static constexpr size_t kBatchRecords = 4096;
+    static constexpr size_t kReadRecords = 16384;
+    static constexpr size_t kBatchRecords = 512;
     static constexpr int kMaxCores = 64;
 
     explicit ReportLoader(CMXReportData& data);
@@ -37,11 +39,19 @@ public:
     uint64_t Position(size_t file) const { return file < m_positions.size() ? m_positions[file] : 0; }
 
 private:
-    enum class Outcome : uint8_t { Drop, Row, Test };
+    // What becomes of a record: the loader's own decision or the record test.
+    enum Outcome : uint8_t { kDrop = 0, kTest = 1, kRow = 2 };
+
+    // A flag entry as a byte position and mask, copied out of the descriptor
+    // so that the per-record tests need no calls.
+    struct FlagTest {
+        int byte = 0;
+        uint8_t mask = 0;
+        bool Set(const MXRecord& record) const { return (record.Byte(byte) & mask) != 0; }
+    };
 
     struct PassState {
-        const IRecordFilterHook* filter = nullptr;
-        IRecordFilterHook* mutableFilter = nullptr;
+        IRecordFilterHook* filter = nullptr;
         FilterSwitches switches;
         bool skipContextNumbers = false;
         bool bind = false;
@@ -49,17 +59,29 @@ private:
         int formatType = 4;
         uint32_t periodOverride = 0;
         uint32_t performanceScale = 100;
+        // Records without any of these flags take the ordinary path at once
+        // (at most two bytes hold them).
+        std::array<FlagTest, 2> special{};
+        int specialBytes = 0;
+        bool fastOrdinary = false;   // no per-core context tracking
+        bool trackContext = false;   // the context number matters (condition 23)
+        bool contextArrays = false;  // conditions 23 or 24: per-record contexts for the test
+        bool perRecordWork = false;  // anything looks at single records
     };
 
     bool RunFile(size_t file, const std::string& path, uint64_t count, uint64_t firstNumber, size_t fileCount,
                  IProgress* progress, int& result);
+    void PrepareSpecialTest();
     // Decides the rows of consecutive records; false when the index could
     // not be written.
     bool ProcessBatch(const MXRecord* records, size_t count, uint64_t firstNumber);
-    Outcome Decide(const MXRecord& record, uint64_t number, uint64_t sequence);
+    void DecideFast(const MXRecord* records, size_t count, uint64_t firstNumber);
+    Outcome Decide(const MXRecord& record, size_t index, uint64_t sequence);
     Outcome DecidePerformance(const MXRecord& record, uint64_t sequence, int core);
-    Outcome DecideEvent(const MXRecord& record, uint64_t number, uint64_t sequence, bool dump, int core);
-    Outcome DecideOther(const MXRecord& record, uint64_t number, bool dump, int core);
+    Outcome DecideEvent(const MXRecord& record, size_t index, uint64_t sequence, bool dump, int core);
+    Outcome DecideOther(const MXRecord& record, size_t index, bool dump, int core);
+    // Fills entry `index` of the batch arrays for the record test.
+    Outcome Candidate(const MXRecord& record, size_t index, bool bind, bool trackContext, int core);
     bool PassesContextChecks(int core) const;
     void FeedBinders(const MXRecord& record, uint64_t sequence, bool dump);
     void NotifyRows(bool force);
@@ -80,10 +102,16 @@ private:
     std::array<int32_t, kMaxCores> m_contextNames{};
     uint64_t m_sequence = 0;
 
-    // Per batch.
-    std::vector<FilterRecordContext> m_candidates;
-    std::vector<Outcome> m_outcomes;
+    // Per batch, kBatchRecords entries each.
+    std::vector<uint8_t> m_outcomes;
+    std::vector<uint8_t> m_candidates;
     std::vector<uint8_t> m_passed;
+    std::vector<CRASourceProp*> m_sources;
+    std::vector<CRAFuncProp*> m_functions;
+    std::vector<CRAStepSimple*> m_steps;
+    std::vector<int64_t> m_contextNumbers;
+    std::vector<int32_t> m_contextNameIndexes;
+    std::vector<uint64_t> m_tags;
     std::vector<stFilterIndex> m_rows;
     std::chrono::steady_clock::time_point m_lastNotification;
 };

@@ -240,6 +240,40 @@ INSTANTIATE_TEST_SUITE_P(
         SpecialCase{"Format1ContextNumbersBeforeAnalysis", 1, [](FilterSwitches&) {}, false, false, {0, 1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The record test sees ordinary records only, bound to their steps, with
+// the context numbers while condition 23 is on.
+TEST(Loader, RecordTestSeesBoundRecordsAndTheirContexts)
+{
+    test::ScaleFixture fixture(Scale(30000));
+    auto data = OpenData(fixture.Report(), fixture.dir.Path(), &fixture.project);
+    auto hook = std::make_unique<ScriptedHook>();
+    hook->switches.contextNumbersOn = true;
+    uint64_t tested = 0;
+    CMXReportData* raw = data.get();
+    hook->keep = [&](const FilterRecordContext& c) {
+        ++tested;
+        DecodedRecord record;
+        EXPECT_TRUE(raw->DecodeRecord(c.number, record));
+        EXPECT_EQ(record.raw.bytes, c.record->bytes);
+        EXPECT_NE(record.kind, RecordKind::Performance);
+        EXPECT_NE(record.kind, RecordKind::Dump);
+        EXPECT_EQ(c.step, record.binding.step) << c.number.Value();
+        EXPECT_EQ(c.function, record.binding.function);
+        EXPECT_EQ(c.source, record.binding.source);
+        // An event's context is its number; a bound record's its data word.
+        if (record.kind == RecordKind::Event) {
+            EXPECT_EQ(c.contextNumber, record.eventNumber);
+        } else if (c.function != nullptr) {
+            EXPECT_EQ(c.contextNumber, int64_t(record.dataWord));
+        }
+        return true;
+    };
+    data->SetViewFilter(std::move(hook));
+    ASSERT_EQ(data->Load(nullptr), 1);
+    EXPECT_GT(tested, 25000u);
+    EXPECT_EQ(data->RowCount(), 30000u);
+}
+
 TEST(Loader, FeedsTheVariableBindersAndTheEventReport)
 {
     test::ScaleFixture fixture(Scale(60000));

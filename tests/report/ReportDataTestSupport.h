@@ -75,20 +75,18 @@ public:
     // Called before each batch; lets a test stop the loader part way.
     std::function<void()> beforeBatch;
     std::atomic<int> batches{0};
-    std::vector<FilterRecordContext> seen;  // when recordSeen is set
-    bool recordSeen = false;
 
     FilterSwitches Switches() const override { return switches; }
     bool NeedsBinding() const override { return needsBinding; }
-    void TestRecords(std::span<const FilterRecordContext> records, uint8_t* pass) override
+    void TestRecords(const FilterBatch& batch, uint8_t* pass) override
     {
         ++batches;
         if (beforeBatch)
             beforeBatch();
-        for (size_t i = 0; i < records.size(); ++i) {
-            pass[i] = keep(records[i]) ? 1 : 0;
-            if (recordSeen)
-                seen.push_back(records[i]);
+        for (size_t i = 0; i < batch.count; ++i) {
+            if (!batch.candidates[i])
+                continue;
+            pass[i] = keep(batch.Context(i)) ? 1 : 0;
         }
     }
     bool ContextNumberPasses(int64_t number) const override { return contextNumberPasses(number); }
