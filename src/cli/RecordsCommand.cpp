@@ -100,6 +100,7 @@ private:
             if (i + 1 < m_shown.size())
                 line += std::string(m_widths[i] > cell.size() ? m_widths[i] - cell.size() + 2 : 2, ' ');
         }
+        line.erase(line.find_last_not_of(' ') + 1);
         m_out << line << '\n';
     }
 

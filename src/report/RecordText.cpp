@@ -1,5 +1,6 @@
 #include "report/RecordText.h"
 
+#include "filter/CRepoColItem.h"
 #include "platform/Exceptions.h"
 #include "platform/TextFormat.h"
 #include "project/CRAEventDefine.h"
@@ -423,6 +424,13 @@ std::string CRecordText::TimeDifferenceText(const BoundRow& row)
     if (!before)
         return "0";
     return lumo::TimeText(int64_t(record.TimeStamp() - *before), m_options.timeUnit);
+}
+
+std::optional<CellColors> MatchCellColors(const CRepoWndColorCol& column, const std::string& cellText)
+{
+    if (column.matchText.empty() || column.matchText != cellText)
+        return std::nullopt;
+    return CellColors{column.textColor, column.backColor};
 }
 
 std::string RecordColumnTitle(int kind, const std::string& title, int timeUnit)

@@ -24,6 +24,7 @@
 namespace lumo {
 
 class CRAFuncProp;
+class CRepoWndColorCol;
 class CRAProject;
 class CRASourceProp;
 class CRAStepSimple;
@@ -160,6 +161,15 @@ private:
 
 // The title of a column: the resource title; kinds 6 and 7 name the unit.
 std::string RecordColumnTitle(int kind, const std::string& title, int timeUnit);
+
+// The colours of a cell when colour columns are enabled: the column
+// description's text and background colours when its match text (not
+// empty) equals the cell's text, compared with case.
+struct CellColors {
+    int32_t text = 0;
+    int32_t back = 0;
+};
+std::optional<CellColors> MatchCellColors(const CRepoWndColorCol& column, const std::string& cellText);
 
 // The millivolts of a raw analog byte on a range code (0..5); 0 for others.
 double AnalogMillivolts(int rangeCode, uint8_t raw);

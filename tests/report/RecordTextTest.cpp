@@ -3,6 +3,7 @@
 
 #include "RecordTextTestSupport.h"
 
+#include "filter/CRepoColItem.h"
 #include "project/CRAEventDefine.h"
 #include "project/records/CAnalogConfigData.h"
 #include "report/TimeText.h"
@@ -422,6 +423,21 @@ TEST(RecordColumnTitleTest, TimeColumnsNameTheUnit)
     EXPECT_EQ(RecordColumnTitle(kColTime, "Time", kTimeUnitUs), "Time [us]");
     EXPECT_EQ(RecordColumnTitle(kColTimeDifference, "Time difference", kTimeUnitNs), "Time difference [ns]");
     EXPECT_EQ(RecordColumnTitle(kColStep, "Step", kTimeUnitNs), "Step");
+}
+
+TEST(MatchCellColorsTest, TheMatchTextEqualsTheCellWithCase)
+{
+    CRepoWndColorCol column;
+    column.textColor = 0x0000FF;
+    column.backColor = 0x00FFFF;
+    EXPECT_FALSE(MatchCellColors(column, ""));  // no match text, no colour
+    column.matchText = "main";
+    EXPECT_FALSE(MatchCellColors(column, "Main"));
+    EXPECT_FALSE(MatchCellColors(column, "main "));
+    std::optional<CellColors> colors = MatchCellColors(column, "main");
+    ASSERT_TRUE(colors);
+    EXPECT_EQ(colors->text, 0x0000FF);
+    EXPECT_EQ(colors->back, 0x00FFFF);
 }
 
 TEST(AnalogMillivoltsTest, FullScalesRoundedToFourDecimals)
