@@ -45,6 +45,19 @@ protected:
     // Appends rows (ascending record numbers below 2^32) in one go under the
     // index lock; false when the index file could not be written.
     bool AppendRows(std::span<const stFilterIndex> rows);
+    // Appends records first + i (below 2^32) for every i < count that keep(i)
+    // accepts, in one go under the index lock.
+    template <typename Keep>
+    bool AppendRowsWhere(uint64_t first, size_t count, Keep keep)
+    {
+        std::lock_guard lock(IndexLock());
+        bool written = true;
+        for (size_t i = 0; i < count && written; ++i)
+            if (keep(i))
+                written = m_filterIndex.Append(stFilterIndex{static_cast<uint32_t>(first + i)});
+        m_rowCount.store(m_filterIndex.Length(), std::memory_order_release);
+        return written;
+    }
 
 private:
     CMXIndex<stFilterIndex> m_filterIndex;

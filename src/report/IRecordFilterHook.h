@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace lumo {
 
@@ -115,11 +116,7 @@ public:
     explicit KeepEveryRecordHook(bool needsBinding = true) : m_needsBinding(needsBinding) {}
     FilterSwitches Switches() const override { return {}; }
     bool NeedsBinding() const override { return m_needsBinding; }
-    void TestRecords(const FilterBatch& batch, uint8_t* pass) override
-    {
-        for (size_t i = 0; i < batch.count; ++i)
-            pass[i] = 1;
-    }
+    void TestRecords(const FilterBatch& batch, uint8_t* pass) override { std::memset(pass, 1, batch.count); }
     bool ContextNumberPasses(int64_t) const override { return true; }
     bool ContextNamePasses(int32_t) const override { return true; }
 

@@ -7,7 +7,9 @@
 #include "report/DecodedRecord.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace lumo {
@@ -43,7 +45,9 @@ public:
     // point) and its numbered flag: records with the same tag bind alike.
     uint64_t CacheTag(const MXRecord& record) const
     {
-        uint64_t key = uint64_t(record.Word32(4) & m_keyMaskHigh) << 32 | (record.Word32(0) & m_keyMaskLow);
+        uint64_t key = LoadWord(record, 0) & m_keyMaskLow;
+        if (m_keyMaskHigh != 0)  // format 1 keeps the step number in bytes 4..5
+            key |= uint64_t(LoadWord(record, 4) & m_keyMaskHigh) << 32;
         return key << 1 | ((record.Byte(m_numberedByte) & m_numberedMask) != 0 ? 1 : 0);
     }
 
@@ -59,6 +63,14 @@ private:
     };
     static constexpr size_t kCacheSize = 4096;
 
+    // A 32-bit little-endian word of the record in one load.
+    static uint32_t LoadWord(const MXRecord& record, int offset)
+    {
+        static_assert(std::endian::native == std::endian::little);
+        uint32_t word;
+        std::memcpy(&word, record.bytes.data() + offset, sizeof word);
+        return word;
+    }
     // The top 12 bits of a multiplicative hash of the tag.
     static size_t Slot(uint64_t tag) { return static_cast<size_t>((tag * 0x9E3779B97F4A7C15ull) >> 52); }
     void Miss(const MXRecord& record, uint64_t tag, CacheEntry& entry);

@@ -75,15 +75,15 @@ int ReportLoader::Run(IProgress* progress)
     m_pass.perRecordWork = m_pass.filter || m_pass.feedBinders || m_data.m_eventReport || m_data.m_timeline ||
                            m_data.m_notifications.performance || m_data.m_notifications.performanceRecord;
     PrepareSpecialTest();
-    for (auto* bytes : {&m_outcomes, &m_candidates, &m_passed})
-        bytes->resize(kBatchRecords);
+    m_outcomes.resize(kBatchRecords);
+    m_candidates.resize(kBatchRecords);
+    m_passed.resize(kBatchRecords);
     m_sources.resize(kBatchRecords);
     m_functions.resize(kBatchRecords);
     m_steps.resize(kBatchRecords);
     m_contextNumbers.resize(kBatchRecords);
     m_contextNameIndexes.resize(kBatchRecords);
     m_tags.resize(kBatchRecords);
-    m_rows.resize(kBatchRecords);
     if (m_sequence == 0 && m_data.m_timeline)
         m_data.m_timeline->Rewind();
     m_lastNotification = std::chrono::steady_clock::now();
@@ -204,23 +204,22 @@ bool ReportLoader::ProcessBatch(const MXRecord* records, size_t count, uint64_t 
         m_data.m_sequence.store(m_sequence, std::memory_order_relaxed);
         return true;
     }
-    uint8_t* outcomes = m_outcomes.data();
+    Outcome* outcomes = m_outcomes.data();
     uint8_t* candidates = m_candidates.data();
+    bool anyCandidate = false;
     if (m_pass.fastOrdinary && m_pass.filter) {
-        DecideFast(records, count, firstNumber);
+        anyCandidate = DecideFast(records, count);
     } else {
-        for (size_t i = 0; i < count; ++i)
+        for (size_t i = 0; i < count; ++i) {
             outcomes[i] = Decide(records[i], i, m_sequence++);
+            candidates[i] = outcomes[i] == kTest;
+            anyCandidate |= candidates[i] != 0;
+        }
     }
     m_data.m_sequence.store(m_sequence, std::memory_order_relaxed);
     if (!m_pass.filter)
         return true;  // rows are the records themselves
 
-    bool anyCandidate = false;
-    for (size_t i = 0; i < count; ++i) {
-        candidates[i] = outcomes[i] == kTest;
-        anyCandidate |= candidates[i] != 0;
-    }
     uint8_t* passed = m_passed.data();
     if (anyCandidate) {
         FilterBatch batch;
@@ -240,73 +239,92 @@ bool ReportLoader::ProcessBatch(const MXRecord* records, size_t count, uint64_t 
         m_pass.filter->TestRecords(batch, passed);
     }
     // Rows in record order: the loader's own rows and the records that passed.
-    stFilterIndex* rows = m_rows.data();
-    size_t rowCount = 0;
-    if (firstNumber + count <= kFilterIndexRecordLimit) {
-        for (size_t i = 0; i < count; ++i) {
-            rows[rowCount] = stFilterIndex{static_cast<uint32_t>(firstNumber + i)};
-            rowCount += static_cast<size_t>((outcomes[i] == kRow) | (candidates[i] & passed[i]));
-        }
-    } else {
-        // Record numbers from 2^32 on do not fit the index: counted, not shown.
-        uint64_t beyondLimit = 0;
-        for (size_t i = 0; i < count; ++i) {
-            if (!((outcomes[i] == kRow) | (candidates[i] & passed[i])))
-                continue;
-            if (firstNumber + i >= kFilterIndexRecordLimit)
-                ++beyondLimit;
-            else
-                rows[rowCount++] = stFilterIndex{static_cast<uint32_t>(firstNumber + i)};
-        }
-        m_data.m_beyondLimit.fetch_add(beyondLimit);
-    }
-    return m_data.AppendRows(std::span<const stFilterIndex>(rows, rowCount));
+    auto keep = [outcomes, candidates, passed](size_t i) {
+        return ((outcomes[i] == kRow) | (candidates[i] & passed[i])) != 0;
+    };
+    if (firstNumber + count <= kFilterIndexRecordLimit)
+        return m_data.AppendRowsWhere(firstNumber, count, keep);
+    // Record numbers from 2^32 on do not fit the index: counted, not shown.
+    size_t fitting = firstNumber >= kFilterIndexRecordLimit ? 0 : static_cast<size_t>(kFilterIndexRecordLimit - firstNumber);
+    uint64_t beyondLimit = 0;
+    for (size_t i = fitting; i < count; ++i)
+        beyondLimit += keep(i);
+    m_data.m_beyondLimit.fetch_add(beyondLimit);
+    return m_data.AppendRowsWhere(firstNumber, fitting, keep);
 }
 
 // Without per-core context tracking most records need only the record test:
-// they are recognised by two flag bytes and bound through the decoder's
-// cache, whose entries are prefetched for the whole batch first; the rest go
-// through Decide.
-void ReportLoader::DecideFast(const MXRecord* records, size_t count, uint64_t firstNumber)
+// they are recognised by one or two flag bytes and bound through the
+// decoder's cache, whose entries are prefetched for the whole batch first;
+// the rest go through Decide. Answers whether any record takes the test.
+bool ReportLoader::DecideFast(const MXRecord* records, size_t count)
 {
-    (void)firstNumber;
-    const FlagTest first = m_pass.special[0];
-    const FlagTest second = m_pass.specialBytes > 1 ? m_pass.special[1] : FlagTest{};
-    const bool bind = m_pass.bind;
-    const bool track = m_pass.trackContext;
-    const bool contexts = m_pass.contextArrays;
-    uint64_t* tags = m_tags.data();
-    if (bind) {
+    if (m_pass.bind) {
+        uint64_t* tags = m_tags.data();
         for (size_t i = 0; i < count; ++i) {
             tags[i] = m_decoder.CacheTag(records[i]);
             m_decoder.Prefetch(tags[i]);
         }
     }
-    uint8_t* outcomes = m_outcomes.data();
-    CRASourceProp** sources = m_sources.data();
-    CRAFuncProp** functions = m_functions.data();
-    CRAStepSimple** steps = m_steps.data();
+    const bool two = m_pass.specialBytes > 1;
+    const bool contexts = m_pass.contextArrays || m_pass.trackContext;
+    if (m_pass.bind)
+        return two ? DecideFastAs<true, true>(records, count, contexts) : DecideFastAs<true, false>(records, count, contexts);
+    return two ? DecideFastAs<false, true>(records, count, contexts) : DecideFastAs<false, false>(records, count, contexts);
+}
+
+template <bool kBind, bool kTwoFlagBytes>
+bool ReportLoader::DecideFastAs(const MXRecord* __restrict records, size_t count, bool contexts)
+{
+    Outcome* __restrict outcomes = m_outcomes.data();
+    uint8_t* __restrict candidates = m_candidates.data();
+    if (contexts) {
+        // Conditions 23 or 24: every candidate carries its context.
+        size_t tested = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const MXRecord& record = records[i];
+            bool special = m_pass.special[0].Set(record) || (kTwoFlagBytes && m_pass.special[1].Set(record));
+            outcomes[i] = special ? Decide(record, i, m_sequence + i)
+                                  : Candidate(record, i, kBind, m_pass.trackContext, 0);
+            candidates[i] = outcomes[i] == kTest;
+            tested += candidates[i];
+        }
+        m_sequence += count;
+        return tested > 0;
+    }
+    const int byteA = m_pass.special[0].byte;
+    const uint8_t maskA = m_pass.special[0].mask;
+    const int byteB = m_pass.special[1].byte;
+    const uint8_t maskB = m_pass.special[1].mask;
+    const uint64_t* __restrict tags = m_tags.data();
+    CRASourceProp** __restrict sources = m_sources.data();
+    CRAFuncProp** __restrict functions = m_functions.data();
+    CRAStepSimple** __restrict steps = m_steps.data();
+    // Ordinary records take the record test; the few special ones are decided below.
+    std::memset(outcomes, kTest, count);
+    std::memset(candidates, 1, count);
+    bool anyTested = false;
     for (size_t i = 0; i < count; ++i) {
         const MXRecord& record = records[i];
-        if (first.Set(record) || second.Set(record)) {
+        bool special = (record.Byte(byteA) & maskA) != 0;
+        if constexpr (kTwoFlagBytes)
+            special = special || (record.Byte(byteB) & maskB) != 0;
+        if (special) {
             outcomes[i] = Decide(record, i, m_sequence + i);
+            candidates[i] = outcomes[i] == kTest;
+            anyTested |= candidates[i] != 0;
             continue;
         }
-        outcomes[i] = kTest;
-        if (bind) {
+        anyTested = true;
+        if constexpr (kBind) {
             const StepBinding& binding = m_decoder.Bind(record, tags[i]);
             sources[i] = binding.source;
             functions[i] = binding.function;
             steps[i] = binding.step;
-            if (track && binding.function != nullptr)
-                m_contextNumber = m_field.DataWord(record);
-        }
-        if (contexts) {
-            m_contextNumbers[i] = m_contextNumber;
-            m_contextNameIndexes[i] = -1;
         }
     }
     m_sequence += count;
+    return anyTested;
 }
 
 ReportLoader::Outcome ReportLoader::Decide(const MXRecord& record, size_t index, uint64_t sequence)

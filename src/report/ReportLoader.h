@@ -75,7 +75,9 @@ private:
     // Decides the rows of consecutive records; false when the index could
     // not be written.
     bool ProcessBatch(const MXRecord* records, size_t count, uint64_t firstNumber);
-    void DecideFast(const MXRecord* records, size_t count, uint64_t firstNumber);
+    bool DecideFast(const MXRecord* records, size_t count);
+    template <bool kBind, bool kTwoFlagBytes>
+    bool DecideFastAs(const MXRecord* records, size_t count, bool contexts);
     Outcome Decide(const MXRecord& record, size_t index, uint64_t sequence);
     Outcome DecidePerformance(const MXRecord& record, uint64_t sequence, int core);
     Outcome DecideEvent(const MXRecord& record, size_t index, uint64_t sequence, bool dump, int core);
@@ -103,7 +105,7 @@ private:
     uint64_t m_sequence = 0;
 
     // Per batch, kBatchRecords entries each.
-    std::vector<uint8_t> m_outcomes;
+    std::vector<Outcome> m_outcomes;
     std::vector<uint8_t> m_candidates;
     std::vector<uint8_t> m_passed;
     std::vector<CRASourceProp*> m_sources;
@@ -112,7 +114,6 @@ private:
     std::vector<int64_t> m_contextNumbers;
     std::vector<int32_t> m_contextNameIndexes;
     std::vector<uint64_t> m_tags;
-    std::vector<stFilterIndex> m_rows;
     std::chrono::steady_clock::time_point m_lastNotification;
 };
 
