@@ -10,6 +10,9 @@
 #include "platform/ResourceTexts.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace lumo {
@@ -157,15 +160,21 @@ bool CMarkData::Load(const std::string& localFolder, CReportSharedBase& data, IP
     }
     if (!Convert(data, progress))
         return true;
+    // Written beside and renamed over the old file, so that a failed write
+    // never leaves the user's marks half written.
+    const std::string temporary = path + ".new";
     try {
-        ArchiveWriter ar(path);
+        ArchiveWriter ar(temporary);
         if (layout == Layout::Mk2)
             WriteMk2(ar);
         else
             WriteMrk(ar);
         ar.Close();
+        if (std::rename(temporary.c_str(), path.c_str()) != 0)
+            throw FileException(std::strerror(errno), errno);
         m_changed = false;
     } catch (const PlatformException& error) {
+        std::remove(temporary.c_str());
         problem = ResFormat(kTextMarksNotWritten, {path, error.what()});
     }
     return true;

@@ -140,6 +140,26 @@ TEST_P(MarksFirstOpen, ConvertedAndWrittenBackInItsOwnLayout)
     EXPECT_EQ(test::ReadFileBytes(path), before);
 }
 
+// When the converted marks cannot be written, the file stays as it was and
+// the marks are still placed for this open.
+TEST(Marks, FailedWriteBackLeavesTheFileIntact)
+{
+    TempDir dir;
+    WriteMarkReport(dir.File("Run"));
+    const std::string path = SideFilePath(dir.File("Run"), ".mk2");
+    mxgen::WriteMarksFile(path, UnplacedMarks(), true);
+    const std::string before = test::ReadFileBytes(path);
+    std::filesystem::create_directories(path + ".new");  // the temporary file cannot be made
+    CMXReportData data;
+    ASSERT_TRUE(data.OpenFolder(nullptr, dir.File("Run"), false, 4, nullptr));
+    CMarkData marks;
+    std::string problem;
+    EXPECT_TRUE(marks.Load(dir.File("Run"), data, nullptr, problem));
+    EXPECT_NE(problem.find("Run.mk2"), std::string::npos);
+    EXPECT_EQ(marks.Records(), (std::vector<int64_t>{2}));
+    EXPECT_EQ(test::ReadFileBytes(path), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, MarksFirstOpen, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "Mk2" : "Mrk"); });
 
