@@ -3,18 +3,24 @@
 // report's test environment, its filter settings and its opened report data.
 // The analysis results join it later; the application keeps two of these.
 
+#include "analysis/CEventTriggerArray.h"
+#include "analysis/CFuncPeriodData.h"
+#include "analysis/FuncTableNames.h"
 #include "app/CMXLumoApp.h"
 #include "project/CRAProject.h"
+#include "report/CMXReportDataMgr.h"
+#include "routing/CRoutedProcData.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace lumo {
 
-class CMXReportDataMgr;
 class CRARepViewFilter;
 class INotifier;
+struct AnalyzerTuning;
 class IProgress;
 
 // Results of the report operations; the user sees their resource texts.
@@ -82,6 +88,11 @@ public:
     // Why the last filter settings read or write failed.
     const std::string& FilterSettingsError() const { return m_filterError; }
 
+    // Makes the loader's record test from the view filter when the report
+    // data is opened; without one the report is shown unfiltered.
+    using FilterHookFactory = decltype(ReportOpenOptions::makeFilterHook);
+    void SetFilterHookFactory(FilterHookFactory factory) { m_filterHookFactory = std::move(factory); }
+
     // Opens the report data of the report folder with the report's project.
     bool OpenReportData(INotifier* notifier = nullptr, IProgress* progress = nullptr);
     // Opens the report data again when needs reopen is set; kReportOk or
@@ -105,6 +116,16 @@ public:
 
     const std::string& ErrorText() const { return m_errorText; }
 
+    // The function analysis (index 0 for report #1, 1 for #2) into the five
+    // function-data tables: kReportOk (and analysed) or kReportAnalysisFailed.
+    int RunFunctionAnalysis(int index, INotifier* notifier = nullptr, IProgress* progress = nullptr,
+                            const AnalyzerTuning* tuning = nullptr);
+    CFuncPeriodData& FunctionTable(FuncTable table) { return m_functionTables[size_t(table)]; }
+    CEventTriggerArray& EventTriggers() { return m_eventTriggers; }
+    CRoutedProcData& TaskTable() { return m_taskTable; }
+    // Where the tables' temporary files go (default: "LocalTemp").
+    void SetTableFolder(const std::string& folder) { m_tableFolder = folder; }
+
 private:
     std::string m_reportFolder;
     std::string m_environmentFolder;
@@ -113,8 +134,12 @@ private:
     std::string m_comment;
     CRAProject m_project;
     std::unique_ptr<CMXReportDataMgr> m_reportData;
-    // The function-data tables, event triggers, task table and sequence map
-    // of the analysis are added here with the analysis.
+    FilterHookFactory m_filterHookFactory;
+    std::array<CFuncPeriodData, kFuncTableCount> m_functionTables;
+    CEventTriggerArray m_eventTriggers;
+    CRoutedProcData m_taskTable;
+    std::string m_tableFolder;
+    // The sequence map of the sequence analysis joins here.
 
     bool m_loaded = false;
     bool m_analysed = false;

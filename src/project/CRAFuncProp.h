@@ -5,6 +5,7 @@
 
 #include "project/CRAObject.h"
 #include "project/CRAStepSetting.h"
+#include "project/StepAnalysisResults.h"
 
 #include <array>
 #include <memory>
@@ -116,6 +117,10 @@ public:
 
     void UpdateCheckState() override;
 
+    // Results of the last function analysis.
+    FuncAnalysisResults& Analysis() { return m_analysis; }
+    const FuncAnalysisResults& Analysis() const { return m_analysis; }
+
 private:
     friend class FunctionRecordReader;
 
@@ -146,6 +151,7 @@ private:
     std::unique_ptr<CFuncBranchPairData> m_branchPairs;
     std::unique_ptr<CRADecisionTree> m_decisionTree;
     std::vector<uint32_t> m_statementFlags;
+    FuncAnalysisResults m_analysis;
 };
 
 }  // namespace lumo

@@ -55,6 +55,8 @@ void CRAProject::Reset()
     m_writeVarHistory->Reset();
     m_undManager->Reset();
     m_settingsModified.fill(false);
+    m_analysed = false;
+    m_eventHue = 0;
     SetModified(false);
 }
 

@@ -126,6 +126,18 @@ public:
     void SetFileVersion(int version) { m_fileVersion = version; }
     void SetKindTagWord(int32_t word) { m_kindTagWord = word; }
 
+    // Set by a successful function analysis of the project's report.
+    bool IsAnalysed() const { return m_analysed; }
+    void SetAnalysed(bool analysed) { m_analysed = analysed; }
+    // The hue (0..239) the next new event colour takes; each call advances
+    // the counter by 65 modulo 240.
+    int32_t NextEventHue()
+    {
+        int32_t hue = m_eventHue;
+        m_eventHue = (m_eventHue + 65) % 240;
+        return hue;
+    }
+
     // A report's own copy starts from the start-up project: its settings,
     // source keys, paths and environment list, but no test environments.
     void PrepareCopyFrom(const CRAProject& startup);
@@ -154,6 +166,8 @@ private:
     std::vector<CRASourceProp*> m_changedSecondFiles;
     std::vector<CRAProfile*> m_unsupportedEncodings;
     std::array<bool, 3> m_settingsModified{};
+    bool m_analysed = false;
+    int32_t m_eventHue = 0;
 };
 
 }  // namespace lumo

@@ -3,6 +3,7 @@
 // their two refinements: variable steps and write-variable steps.
 
 #include "project/CRAStepSimple.h"
+#include "project/StepAnalysisResults.h"
 
 #include <optional>
 #include <vector>
@@ -54,6 +55,11 @@ public:
 
     StepClass Class() const override { return StepClass::Var; }
     void ReadRecord(ArchiveReader& ar, int version) override;
+    void Reset() override
+    {
+        CRAStepDumpProp::Reset();
+        m_values = VariableValueResults{};
+    }
 
     const std::string& VariableName() const { return m_variableName; }
     int32_t VariableFlags() const { return m_variableFlags; }
@@ -67,6 +73,9 @@ public:
     int32_t DisplayOption2() const { return m_displayOption2; }
     const std::vector<uint64_t>& Array1() const { return m_array1; }
     const std::vector<uint64_t>& Array2() const { return m_array2; }
+    // The values the last analysis read from the step's records.
+    VariableValueResults& Values() { return m_values; }
+    const VariableValueResults& Values() const { return m_values; }
 
 private:
     std::string m_variableName;
@@ -80,6 +89,7 @@ private:
     int32_t m_displayOption2 = 3;
     std::vector<uint64_t> m_array1;
     std::vector<uint64_t> m_array2;
+    VariableValueResults m_values;
 };
 
 // The stored text of expected values: ranges joined with ",", a range as one

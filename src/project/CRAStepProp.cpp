@@ -51,6 +51,9 @@ void CRAStepProp::Reset()
 {
     CRAStepSimple::Reset();
     m_execTime = CRAStepExecTime{};
+    m_execTimeRecords.assign(m_execTimePartners.size(), CRAStepExecTime{});
+    m_execCounts.assign(m_execCountPartners.size(), CRAStepExecCount{});
+    m_analysis.Reset(m_execTimePartners.size(), m_execCountPartners.size());
 }
 
 void CRAStepProp::SetStoredValue10(int32_t value)

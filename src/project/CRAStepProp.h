@@ -5,6 +5,7 @@
 
 #include "project/CRAStepSetting.h"
 #include "project/CRAStepSimple.h"
+#include "project/StepAnalysisResults.h"
 
 #include <vector>
 
@@ -78,6 +79,11 @@ public:
     // Read the per-profile part of the record again: forget what it held.
     void ClearProfileData();
 
+    // Results of the last function analysis (the execution-time figures per
+    // partner are in ExecTimeRecords: sum, count, maximum, minimum).
+    StepAnalysisResults& Analysis() { return m_analysis; }
+    const StepAnalysisResults& Analysis() const { return m_analysis; }
+
 private:
     bool m_activeFlag = false;
     CRAStepSetting m_setting;
@@ -106,6 +112,7 @@ private:
     bool m_stepOption = false;
     std::vector<int32_t> m_stepWordList;
     CRAStepProp* m_linkedStep = nullptr;
+    StepAnalysisResults m_analysis;
 };
 
 }  // namespace lumo

@@ -5,6 +5,7 @@
 #include "project/CRAObject.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,6 +75,9 @@ public:
     virtual void SetStateFlag2(bool flag) { m_stateFlag2 = flag; }
     uint64_t PassCounter() const { return m_passCounter; }
     void AddPass() { ++m_passCounter; }
+    // Sets state flag 1 (a measurement broke the step's limits); several
+    // measurement threads of one analysis may set it at the same time.
+    void MarkLimitViolated() { std::atomic_ref<bool>(m_stateFlag1).store(true, std::memory_order_relaxed); }
 
     // The paired step of the other report's project; not stored.
     CRAStepSimple* MatchedStep() const { return m_matchedStep; }
