@@ -169,6 +169,7 @@ bool CLumoReport::OpenReportData(INotifier* notifier, IProgress* progress)
     ReportOpenOptions options;
     options.notifier = notifier;
     options.progress = progress;
+    options.makeFilterHook = m_filterHookFactory;
     if (!m_reportData->Open(m_reportFolder, &m_project, options)) {
         m_errorText = ReportResultText(kReportOpenFailed);
         return false;

@@ -24,6 +24,12 @@ public:
 
     // Optional progress sink for opening the report data.
     void SetProgress(IProgress* progress) { m_progress = progress; }
+    // The record test both reports' data is opened with (see CLumoReport).
+    void SetFilterHookFactory(const CLumoReport::FilterHookFactory& factory)
+    {
+        for (CLumoReport& report : m_reports)
+            report.SetFilterHookFactory(factory);
+    }
 
     // Chooses and prepares both reports. False with the application's error
     // text set (empty when the selection was cancelled).

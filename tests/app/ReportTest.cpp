@@ -193,6 +193,30 @@ TEST_F(ReportTest, FilterSettingsMissingWrittenReadAndDamaged)
     EXPECT_TRUE(third.ViewFilter()->IsOn(10));
 }
 
+TEST_F(ReportTest, TheFilterReachesTheReportDataThroughTheHookFactory)
+{
+    CLumoReport report;
+    Prepare(report, m_demo.report1Folder);
+    ASSERT_EQ(report.Load(m_startup), kReportOk);
+    int made = 0;
+    CRARepViewFilter* given = nullptr;
+    report.SetFilterHookFactory([&](CRARepViewFilter& filter, CMXReportDataMgr&) {
+        ++made;
+        given = &filter;
+        return std::unique_ptr<IRecordFilterHook>();  // no record test: shown unfiltered
+    });
+    ASSERT_TRUE(report.OpenReportData());
+    EXPECT_EQ(made, 0);  // a clear filter needs no record test
+
+    report.ViewFilter()->SetOn(10, true);
+    report.SetNeedsReopen(true);
+    ASSERT_EQ(report.Reopen(), kReportOk);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(given, report.ViewFilter());
+    EXPECT_FALSE(report.ReportData()->IsFiltered());
+    EXPECT_EQ(report.ReportData()->Data().RowCount(), m_demo.report1Records);
+}
+
 // The selection dialog as a script: the two choices it hands back.
 class ScriptedSelection : public IReportSelection {
 public:
