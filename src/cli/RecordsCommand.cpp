@@ -5,6 +5,7 @@
 
 #include "app/CRAEnvDataEx.h"
 #include "cli/Command.h"
+#include "cli/FilterCommand.h"
 #include "cli/ReportSelection.h"
 #include "report/CMXReportDataMgr.h"
 #include "report/RecordText.h"
@@ -122,6 +123,7 @@ public:
         AddReportOptions(app, m_request, 1);
         app.add_option("--from", m_from, "first row (from 0)")->default_str("0");
         m_countOption = app.add_option("--count", m_count, "number of rows (all by default)");
+        app.add_flag("--filter", m_filter, "only the rows that pass the environment's saved view filter");
         AddFormatOption(app, m_format, true);
     }
 
@@ -129,6 +131,7 @@ public:
     {
         OpenedReports opened(m_request);
         CLumoReport& report = opened.Report(0);
+        ShowReportFiltered(report, m_filter);
         CMXReportDataMgr& data = *report.ReportData();
         ReportDataTextSource source(data);
         CRecordText text(report.Project(), data.Data().Header(), source);
@@ -212,6 +215,7 @@ private:
     ReportRequest m_request;
     uint64_t m_from = 0;
     uint64_t m_count = 0;
+    bool m_filter = false;
     CLI::Option* m_countOption = nullptr;
     OutputFormat m_format = OutputFormat::Text;
     std::unique_ptr<TextTable> m_table;

@@ -3,6 +3,7 @@
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"
 #include "platform/Exceptions.h"
+#include "report/NewerFileFlag.h"
 
 namespace lumo {
 
@@ -28,9 +29,11 @@ void CRAFilterMgr::ClearAll()
 void CRAFilterMgr::Serialize(ArchiveReader& ar)
 {
     int32_t version = ar.ReadInt32();
-    if (version > kVersion)
+    if (version > kVersion) {
+        SetNewerFileFlag();
         throw UserException(ar.FileName() + ": the filter manager record has version " + std::to_string(version) +
                             ", newer than this program reads (" + std::to_string(kVersion) + ")");
+    }
     m_current = ar.ReadInt32();
     for (size_t i = 0; i < kStoredFilters; ++i)
         m_filters[i].Serialize(ar);

@@ -5,16 +5,27 @@
 #include "filter/FilterReferences.h"
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"
+#include "platform/Exceptions.h"
 #include "project/CRAModuleProp.h"
+#include "report/NewerFileFlag.h"
 
 namespace lumo {
 
 namespace {
 
+// A list's 32-bit count; a negative one is damage, not an empty list.
+int32_t ReadCount(ArchiveReader& ar)
+{
+    const int32_t count = ar.ReadInt32();
+    if (count < 0)
+        ar.ThrowBadData("a list of the view filter has a negative count");
+    return count;
+}
+
 template <typename T, typename ReadOne>
 void ReadList(ArchiveReader& ar, std::vector<T*>& list, ReadOne readOne)
 {
-    int32_t count = ar.ReadInt32();
+    int32_t count = ReadCount(ar);
     for (int32_t i = 0; i < count; ++i)
         if (T* item = readOne())
             list.push_back(item);
@@ -23,7 +34,7 @@ void ReadList(ArchiveReader& ar, std::vector<T*>& list, ReadOne readOne)
 std::vector<std::string> ReadStrings(ArchiveReader& ar)
 {
     std::vector<std::string> strings;
-    int32_t count = ar.ReadInt32();
+    int32_t count = ReadCount(ar);
     for (int32_t i = 0; i < count; ++i)
         strings.push_back(ar.ReadString());
     return strings;
@@ -32,7 +43,7 @@ std::vector<std::string> ReadStrings(ArchiveReader& ar)
 std::vector<uint32_t> ReadNumbers(ArchiveReader& ar)
 {
     std::vector<uint32_t> numbers;
-    int32_t count = ar.ReadInt32();
+    int32_t count = ReadCount(ar);
     for (int32_t i = 0; i < count; ++i)
         numbers.push_back(ar.ReadUInt32());
     return numbers;
@@ -59,6 +70,12 @@ void CRARepViewFilter::Serialize(ArchiveReader& ar)
     Clear(kFilterAll);
     FilterReferenceReader refs(ar, m_project);
     int32_t version = ar.ReadInt32();
+    if (version > kVersion) {
+        // Rows of a newer program would be taken for ours.
+        SetNewerFileFlag();
+        throw UserException(ar.FileName() + ": the view filter has version " + std::to_string(version) +
+                            ", newer than this program reads (" + std::to_string(kVersion) + ")");
+    }
 
     m_on[kFilterSources] = ar.ReadBool();
     ReadList(ar, m_sources, [&] { return refs.ReadSource(); });
@@ -115,7 +132,7 @@ void CRARepViewFilter::Serialize(ArchiveReader& ar)
             m_mode[kind] = ar.ReadBool() ? 1 : 0;
     if (version >= 103) {
         m_on[kFilterMemberships] = ar.ReadBool();
-        int32_t count = ar.ReadInt32();
+        int32_t count = ReadCount(ar);
         for (int32_t i = 0; i < count; ++i)
             m_memberships.push_back(refs.ReadModuleListIndex());
         m_mode[kFilterMemberships] = ar.ReadBool() ? 1 : 0;
@@ -124,7 +141,7 @@ void CRARepViewFilter::Serialize(ArchiveReader& ar)
         for (int kind = kFilterObjectA; kind <= kFilterObjectF; ++kind) {
             m_on[kind] = ar.ReadBool();
             m_mode[kind] = ar.ReadBool() ? 1 : 0;
-            int32_t count = ar.ReadInt32();
+            int32_t count = ReadCount(ar);
             for (int32_t i = 0; i < count; ++i)
                 if (FilterObject object = refs.ReadObject(); object.object != nullptr)
                     Objects(kind).push_back(object);

@@ -1,0 +1,248 @@
+#include "filter/ViewFilterHook.h"
+
+#include "filter/ContextNameTable.h"
+#include "report/CMarkData.h"
+#include "report/CMXReportDataMgr.h"
+#include "report/CMXReportField.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace lumo {
+namespace {
+
+constexpr uint64_t kStampsPerSecond = 100000000;
+constexpr uint64_t kNoStamp = std::numeric_limits<uint64_t>::max();
+
+// The conditions that look at a record's source, function or step.
+constexpr int kItemKinds[] = {kFilterSources,     kFilterFunctions, kFilterStepKinds,  kFilterModules,
+                              kFilterModuleNames, kFilterSteps,     kFilterMemberships, kFilterObjectA,
+                              kFilterObjectB,     kFilterObjectC,   kFilterObjectD,    kFilterObjectE,
+                              kFilterObjectF,     kFilterObjectKinds, kFilterHideSpecial};
+
+// Whole seconds from the report's start as a first time stamp of that second.
+uint64_t StampOfSecond(int64_t seconds)
+{
+    if (seconds <= 0)
+        return 0;
+    const uint64_t s = static_cast<uint64_t>(seconds);
+    return s > kNoStamp / kStampsPerSecond ? kNoStamp : s * kStampsPerSecond;
+}
+
+}  // namespace
+
+ViewFilterHook::ViewFilterHook(const CRARepViewFilter& filter, const CMarkData* marks,
+                               const IContextNameTable* contextNames)
+    : m_filter(filter)
+{
+    m_inputs.marks = marks;
+    m_inputs.contextNames = contextNames;
+    for (int kind : kItemKinds)
+        m_itemConditionsOn = m_itemConditionsOn || filter.IsOn(kind);
+    m_test = std::make_unique<FilterRecordTest>(m_filter, m_inputs);
+}
+
+FilterSwitches ViewFilterHook::Switches() const
+{
+    FilterSwitches sw;
+    sw.performanceOn = m_filter.IsOn(kFilterPerformance);
+    sw.performanceMode = m_filter.Mode(kFilterPerformance);
+    sw.performanceLow = m_filter.PerformanceLow();
+    sw.performanceHigh = m_filter.PerformanceHigh();
+    sw.hideSpecialOn = m_filter.IsOn(kFilterHideSpecial);
+    sw.contextNumbersOn = m_filter.IsOn(kFilterContextNumbers);
+    sw.contextNumbersMode = m_filter.Mode(kFilterContextNumbers);
+    // Without a name table the context name condition has nothing to test.
+    sw.contextNamesOn = m_filter.IsOn(kFilterContextNames) && m_inputs.contextNames != nullptr;
+    sw.contextNamesMode = m_filter.Mode(kFilterContextNames);
+    // Hiding special steps hides dump records in every format.
+    sw.excludeDump = m_filter.IsOn(kFilterHideSpecial);
+    return sw;
+}
+
+void ViewFilterHook::BeginPass(const FilterPassSettings& settings)
+{
+    m_inputs.pass = settings;
+    m_test = std::make_unique<FilterRecordTest>(m_filter, m_inputs);
+    m_items.Clear();
+
+    m_numbersOn = m_filter.IsOn(kFilterContextNumbers) && !settings.skipContextNumbers;
+    m_numbersShowOnly = m_filter.Mode(kFilterContextNumbers) == 1;
+    m_numbers = m_filter.ContextNumbers();
+    std::sort(m_numbers.begin(), m_numbers.end());
+
+    m_coresOn = m_filter.IsOn(kFilterCores) && settings.field != nullptr;
+    const std::vector<uint32_t>& mask = m_filter.CoreMask();
+    const bool coresShowOnly = m_filter.Mode(kFilterCores) == 1;
+    for (size_t core = 0; core < m_corePasses.size(); ++core) {
+        const size_t word = core / 32;
+        const bool set = word < mask.size() && (mask[word] >> (core % 32) & 1) != 0;
+        m_corePasses[core] = word >= mask.size() || set == coresShowOnly;
+    }
+
+    PrepareTime(settings);
+    PrepareMarks();
+    PrepareContextNames();
+    m_inputsOn = m_filter.IsOn(kFilterInputs);
+}
+
+void ViewFilterHook::PrepareTime(const FilterPassSettings& settings)
+{
+    const FilterTimeRange& time = m_filter.Time();
+    m_timeOn = m_filter.IsOn(kFilterTime);
+    m_timeShowOnly = m_filter.Mode(kFilterTime) == 1;
+    m_timeLow = 0;
+    m_timeHigh = kNoStamp;
+    if (time.timeKind != 1) {
+        if (!time.startOpen)
+            m_timeLow = time.start / 10;
+        if (!time.endOpen)
+            m_timeHigh = time.end / 10;
+        return;
+    }
+    if (settings.startTime == 0) {
+        m_timeOn = false;  // no calendar time: every record passes
+        return;
+    }
+    // The record's second is start time + stamp / 10^8; turn the bounds in
+    // seconds into bounds on the stamp.
+    if (!time.calendarStartOpen)
+        m_timeLow = StampOfSecond(time.calendarStart - settings.startTime);
+    if (!time.calendarEndOpen) {
+        const int64_t last = time.calendarEnd - settings.startTime;
+        if (last < 0) {
+            m_timeLow = 1;
+            m_timeHigh = 0;  // nothing is inside
+        } else {
+            const uint64_t next = StampOfSecond(last + 1);
+            m_timeHigh = next == kNoStamp ? kNoStamp : next - 1;
+        }
+    }
+}
+
+void ViewFilterHook::PrepareMarks()
+{
+    m_marksOn = m_filter.IsOn(kFilterMarkTexts) || m_filter.IsOn(kFilterMarkTypes);
+    m_marks.clear();
+    m_markCursor = 0;
+    // A record without a mark has no text and no type.
+    m_noMarkPasses = !(m_filter.IsOn(kFilterMarkTexts) && m_filter.Mode(kFilterMarkTexts) == 1) &&
+                     !(m_filter.IsOn(kFilterMarkTypes) && m_filter.Mode(kFilterMarkTypes) == 1);
+    if (!m_marksOn || m_inputs.marks == nullptr || m_inputs.marks->IsEmpty())
+        return;
+    std::vector<int64_t> records = m_inputs.marks->Records();
+    std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    for (int64_t record : records)
+        if (record >= 0)
+            m_marks.push_back({record, m_test->MarksPass(RecordNumber(static_cast<uint64_t>(record)))});
+}
+
+void ViewFilterHook::PrepareContextNames()
+{
+    m_namesOn = m_filter.IsOn(kFilterContextNames) && m_inputs.contextNames != nullptr;
+    m_namesShowOnly = m_filter.Mode(kFilterContextNames) == 1;
+    m_namePasses.clear();
+    if (!m_namesOn)
+        return;
+    const size_t count = m_inputs.contextNames->ContextNameCount();
+    m_namePasses.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        m_namePasses[i] = m_test->ContextNamePasses(static_cast<int32_t>(i)) ? 1 : 0;
+}
+
+void ViewFilterHook::TestRecords(const FilterBatch& batch, uint8_t* pass)
+{
+    for (size_t i = 0; i < batch.count; ++i)
+        if (batch.candidates == nullptr || batch.candidates[i] != 0)
+            pass[i] = RecordPasses(batch.Context(i)) ? 1 : 0;
+}
+
+bool ViewFilterHook::RecordPasses(const FilterRecordContext& record)
+{
+    if (!ContextAndCorePass(record))
+        return false;
+    ItemOutcome items = ItemOutcome::Continue;
+    if (m_itemConditionsOn) {
+        items = m_items.Find(record.source, record.function, record.step, [&] {
+            if (!m_test->StepListPasses(record.step))
+                return ItemOutcome::Hide;
+            const ItemOutcome outcome = m_test->ItemConditions(record.source, record.function, record.step);
+            if (outcome != ItemOutcome::Continue)
+                return outcome;
+            return m_test->ObjectAttributesPass(record.function, record.step) ? ItemOutcome::Continue
+                                                                              : ItemOutcome::Hide;
+        });
+        if (items == ItemOutcome::Hide)
+            return false;
+    }
+    if (m_timeOn) {
+        const uint64_t stamp = record.record->TimeStamp();
+        const bool inside = m_timeLow <= stamp && stamp <= m_timeHigh;
+        if (inside != m_timeShowOnly)
+            return false;
+    }
+    if (items == ItemOutcome::ShowEarly)
+        return true;
+    if (m_marksOn && !MarksPass(static_cast<int64_t>(record.number.Value())))
+        return false;
+    return !m_inputsOn || m_test->InputsPass(*record.record);
+}
+
+bool ViewFilterHook::ContextAndCorePass(const FilterRecordContext& record) const
+{
+    if (m_namesOn) {
+        const int32_t index = record.contextNameIndex;
+        if (index < 0) {
+            if (m_namesShowOnly)
+                return false;
+        } else if (static_cast<size_t>(index) < m_namePasses.size()) {
+            if (!m_namePasses[static_cast<size_t>(index)])
+                return false;
+        } else if (!m_test->ContextNamePasses(index)) {  // beyond the table: an invalid argument
+            return false;
+        }
+    }
+    if (m_numbersOn) {
+        const bool found =
+            std::binary_search(m_numbers.begin(), m_numbers.end(), static_cast<uint32_t>(record.contextNumber));
+        if (found != m_numbersShowOnly)
+            return false;
+    }
+    return !m_coresOn || m_corePasses[static_cast<size_t>(m_inputs.pass.field->CoreNumber(*record.record)) & 0xFF];
+}
+
+bool ViewFilterHook::MarksPass(int64_t record)
+{
+    if (m_marks.empty())
+        return m_noMarkPasses;
+    // Records arrive in ascending order: walk on from the last place.
+    if (m_markCursor > 0 && m_marks[m_markCursor - 1].record >= record)
+        m_markCursor = static_cast<size_t>(
+            std::lower_bound(m_marks.begin(), m_marks.end(), record,
+                             [](const MarkOutcome& mark, int64_t value) { return mark.record < value; }) -
+            m_marks.begin());
+    while (m_markCursor < m_marks.size() && m_marks[m_markCursor].record < record)
+        ++m_markCursor;
+    if (m_markCursor < m_marks.size() && m_marks[m_markCursor].record == record)
+        return m_marks[m_markCursor].passes;
+    return m_noMarkPasses;
+}
+
+bool ViewFilterHook::ContextNumberPasses(int64_t number) const
+{
+    return m_test->ContextNumberPasses(number);
+}
+
+bool ViewFilterHook::ContextNamePasses(int32_t nameIndex) const
+{
+    return m_test->ContextNamePasses(nameIndex);
+}
+
+std::unique_ptr<IRecordFilterHook> MakeViewFilterHook(CRARepViewFilter& filter, CMXReportDataMgr& manager,
+                                                      const IContextNameTable* contextNames)
+{
+    return std::make_unique<ViewFilterHook>(filter, &manager.Marks(), contextNames);
+}
+
+}  // namespace lumo

@@ -1,0 +1,86 @@
+#pragma once
+// The view filter as the report loader applies it. The loader calls the
+// record test for every record, so everything that does not depend on the
+// record's bytes is decided once: the conditions on source, function and
+// step once per distinct step (kept in a small open-addressing table), the
+// context names once per name, the marks once per mark, the time range as
+// two time-stamp bounds and the cores as a table. Testing a record then
+// costs a table lookup and a few comparisons; the results equal those of
+// FilterRecordTest::RecordPasses.
+
+#include "filter/FilterRecordTest.h"
+#include "filter/StepOutcomeCache.h"
+#include "report/IRecordFilterHook.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace lumo {
+
+class CMXReportDataMgr;
+
+class ViewFilterHook : public IRecordFilterHook {
+public:
+    // The filter, marks and name table must outlive the hook and must not
+    // change while the loader runs.
+    ViewFilterHook(const CRARepViewFilter& filter, const CMarkData* marks,
+                   const IContextNameTable* contextNames = nullptr);
+
+    FilterSwitches Switches() const override;
+    bool NeedsBinding() const override { return m_itemConditionsOn; }
+    void BeginPass(const FilterPassSettings& settings) override;
+    void TestRecords(const FilterBatch& batch, uint8_t* pass) override;
+    bool ContextNumberPasses(int64_t number) const override;
+    bool ContextNamePasses(int32_t nameIndex) const override;
+
+private:
+    struct MarkOutcome {
+        int64_t record;
+        bool passes;
+    };
+
+    bool RecordPasses(const FilterRecordContext& record);
+    bool ContextAndCorePass(const FilterRecordContext& record) const;
+    bool MarksPass(int64_t record);
+    void PrepareTime(const FilterPassSettings& settings);
+    void PrepareMarks();
+    void PrepareContextNames();
+
+    const CRARepViewFilter& m_filter;
+    FilterTestInputs m_inputs;
+    std::unique_ptr<FilterRecordTest> m_test;
+
+    // Conditions on source, function and step (3, 1, 2, 21, 5, 13, 6, 9, 14..20).
+    bool m_itemConditionsOn = false;
+    StepOutcomeCache m_items;
+
+    bool m_namesOn = false;
+    bool m_namesShowOnly = true;
+    std::vector<uint8_t> m_namePasses;  // per name index
+    bool m_numbersOn = false;
+    bool m_numbersShowOnly = true;
+    std::vector<uint32_t> m_numbers;  // sorted
+    bool m_coresOn = false;
+    std::array<uint8_t, 256> m_corePasses{};
+
+    bool m_timeOn = false;
+    bool m_timeShowOnly = true;
+    uint64_t m_timeLow = 0;  // inside: low <= stamp <= high, never when low > high
+    uint64_t m_timeHigh = 0;
+
+    bool m_marksOn = false;
+    bool m_noMarkPasses = true;
+    std::vector<MarkOutcome> m_marks;  // ascending by record
+    size_t m_markCursor = 0;
+
+    bool m_inputsOn = false;
+};
+
+// The loader's filter for the report data manager: the current view filter
+// with the report's marks and, when given, its context names.
+std::unique_ptr<IRecordFilterHook> MakeViewFilterHook(CRARepViewFilter& filter, CMXReportDataMgr& manager,
+                                                      const IContextNameTable* contextNames = nullptr);
+
+}  // namespace lumo
