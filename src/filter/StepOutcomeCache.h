@@ -2,8 +2,7 @@
 // Remembers, per (source, function, step) of a record, what the view
 // filter's conditions on those items decided, so that each distinct step is
 // decided once per loader pass. An open-addressing table keyed by the three
-// pointers, with the last hit kept aside (consecutive records often share a
-// step).
+// pointers.
 
 #include "filter/FilterRecordTest.h"
 
@@ -19,36 +18,30 @@ public:
     void Clear()
     {
         m_slots.assign(kInitialSlots, Slot{});
+        m_bits = kInitialBits;
         m_used = 0;
-        m_last = Slot{};
     }
 
     // The stored outcome of the items, computed by compute() on first use.
     template <typename Compute>
-    ItemOutcome Find(const void* source, const void* function, const void* step, Compute&& compute)
+    [[gnu::always_inline]] ItemOutcome Find(const void* source, const void* function, const void* step,
+                                            Compute&& compute)
     {
-        if (m_last.used && m_last.step == step && m_last.function == function && m_last.source == source)
-            return m_last.outcome;
-        size_t mask = m_slots.size() - 1;
-        size_t i = Hash(source, function, step) & mask;
-        while (m_slots[i].used) {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = Hash(source, function, step, m_bits);
+        for (;; i = (i + 1) & mask) {
             const Slot& slot = m_slots[i];
-            if (slot.step == step && slot.function == function && slot.source == source) {
-                m_last = slot;
+            if (!slot.used)
+                break;
+            if (slot.step == step && slot.function == function && slot.source == source)
                 return slot.outcome;
-            }
-            i = (i + 1) & mask;
         }
-        const ItemOutcome outcome = compute();
-        m_slots[i] = Slot{source, function, step, outcome, true};
-        m_last = m_slots[i];
-        if (++m_used * 2 > m_slots.size())
-            Grow();
-        return outcome;
+        return Insert(i, source, function, step, compute());
     }
 
 private:
-    static constexpr size_t kInitialSlots = 1024;
+    static constexpr int kInitialBits = 10;
+    static constexpr size_t kInitialSlots = size_t(1) << kInitialBits;
 
     struct Slot {
         const void* source = nullptr;
@@ -58,23 +51,34 @@ private:
         bool used = false;
     };
 
-    static size_t Hash(const void* source, const void* function, const void* step)
+    // A step names its function and source, so the most specific item is
+    // hash enough; the full key is compared on every probe.
+    static size_t Hash(const void* source, const void* function, const void* step, int bits)
     {
-        uint64_t h = reinterpret_cast<uintptr_t>(step) * 0x9E3779B97F4A7C15ull;
-        h ^= reinterpret_cast<uintptr_t>(function) * 0xC2B2AE3D27D4EB4Full;
-        h ^= reinterpret_cast<uintptr_t>(source) * 0x165667B19E3779F9ull;
-        return static_cast<size_t>(h ^ (h >> 29));
+        const void* item = step != nullptr ? step : function != nullptr ? function : source;
+        const uint64_t h = (reinterpret_cast<uintptr_t>(item) >> 4) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h >> (64 - bits));
+    }
+
+    [[gnu::noinline]] ItemOutcome Insert(size_t i, const void* source, const void* function, const void* step,
+                                         ItemOutcome outcome)
+    {
+        m_slots[i] = Slot{source, function, step, outcome, true};
+        if (++m_used * 2 > m_slots.size())
+            Grow();
+        return outcome;
     }
 
     void Grow()
     {
         std::vector<Slot> old = std::move(m_slots);
+        ++m_bits;
         m_slots.assign(old.size() * 2, Slot{});
         const size_t mask = m_slots.size() - 1;
         for (const Slot& slot : old) {
             if (!slot.used)
                 continue;
-            size_t i = Hash(slot.source, slot.function, slot.step) & mask;
+            size_t i = Hash(slot.source, slot.function, slot.step, m_bits);
             while (m_slots[i].used)
                 i = (i + 1) & mask;
             m_slots[i] = slot;
@@ -82,8 +86,8 @@ private:
     }
 
     std::vector<Slot> m_slots;
+    int m_bits = kInitialBits;
     size_t m_used = 0;
-    Slot m_last;
 };
 
 }  // namespace lumo

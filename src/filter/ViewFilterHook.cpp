@@ -72,6 +72,14 @@ void ViewFilterHook::BeginPass(const FilterPassSettings& settings)
     std::sort(m_numbers.begin(), m_numbers.end());
 
     m_coresOn = m_filter.IsOn(kFilterCores) && settings.field != nullptr;
+    if (m_coresOn) {
+        // The descriptor's core: byte 15, in format 1 bits 4..5 of byte 2;
+        // always 0 without the multi-core flag.
+        const bool format1 = settings.field->FormatType() == 1;
+        m_coreByte = format1 ? 2 : 15;
+        m_coreShift = format1 ? 4 : 0;
+        m_coreBits = !settings.field->MultiCore() ? 0 : format1 ? 0x03 : 0xFF;
+    }
     const std::vector<uint32_t>& mask = m_filter.CoreMask();
     const bool coresShowOnly = m_filter.Mode(kFilterCores) == 1;
     for (size_t core = 0; core < m_corePasses.size(); ++core) {
@@ -155,61 +163,66 @@ void ViewFilterHook::TestRecords(const FilterBatch& batch, uint8_t* pass)
 {
     for (size_t i = 0; i < batch.count; ++i)
         if (batch.candidates == nullptr || batch.candidates[i] != 0)
-            pass[i] = RecordPasses(batch.Context(i)) ? 1 : 0;
+            pass[i] = RecordPasses(batch, i) ? 1 : 0;
 }
 
-bool ViewFilterHook::RecordPasses(const FilterRecordContext& record)
+// The record test with everything decided ahead. The conditions only hide,
+// so they are combined without early exits (their outcomes vary from record
+// to record, their switches do not), except that a mode-0 condition without
+// its item (ShowEarly) leaves the marks and inputs out.
+inline bool ViewFilterHook::RecordPasses(const FilterBatch& batch, size_t i)
 {
-    if (!ContextAndCorePass(record))
-        return false;
+    const MXRecord& record = batch.records[i];
     ItemOutcome items = ItemOutcome::Continue;
     if (m_itemConditionsOn) {
-        items = m_items.Find(record.source, record.function, record.step, [&] {
-            if (!m_test->StepListPasses(record.step))
-                return ItemOutcome::Hide;
-            const ItemOutcome outcome = m_test->ItemConditions(record.source, record.function, record.step);
-            if (outcome != ItemOutcome::Continue)
-                return outcome;
-            return m_test->ObjectAttributesPass(record.function, record.step) ? ItemOutcome::Continue
-                                                                              : ItemOutcome::Hide;
-        });
-        if (items == ItemOutcome::Hide)
-            return false;
+        CRASourceProp* source = batch.sources ? batch.sources[i] : nullptr;
+        CRAFuncProp* function = batch.functions ? batch.functions[i] : nullptr;
+        CRAStepSimple* step = batch.steps ? batch.steps[i] : nullptr;
+        items = m_items.Find(source, function, step, [&] { return DecideItems(source, function, step); });
     }
+    bool shown = items != ItemOutcome::Hide;
+    if (m_coresOn)
+        shown &= m_corePasses[(record.bytes[size_t(m_coreByte)] >> m_coreShift) & m_coreBits] != 0;
     if (m_timeOn) {
-        const uint64_t stamp = record.record->TimeStamp();
-        const bool inside = m_timeLow <= stamp && stamp <= m_timeHigh;
-        if (inside != m_timeShowOnly)
-            return false;
+        const uint64_t stamp = record.TimeStamp();
+        shown &= ((m_timeLow <= stamp) & (stamp <= m_timeHigh)) == m_timeShowOnly;
     }
-    if (items == ItemOutcome::ShowEarly)
-        return true;
-    if (m_marksOn && !MarksPass(static_cast<int64_t>(record.number.Value())))
-        return false;
-    return !m_inputsOn || m_test->InputsPass(*record.record);
+    if (m_namesOn)
+        shown &= ContextNamePassesFast(batch.contextNameIndexes ? batch.contextNameIndexes[i] : -1);
+    if (m_numbersOn) {
+        const int64_t number = batch.contextNumbers ? batch.contextNumbers[i] : -1;
+        shown &= std::binary_search(m_numbers.begin(), m_numbers.end(), static_cast<uint32_t>(number)) ==
+                 m_numbersShowOnly;
+    }
+    if (m_marksOn | m_inputsOn) {
+        bool later = true;
+        if (m_marksOn)
+            later &= MarksPass(static_cast<int64_t>(batch.Number(i).Value()));
+        if (m_inputsOn)
+            later &= m_test->InputsPass(record);
+        shown &= later | (items == ItemOutcome::ShowEarly);
+    }
+    return shown;
 }
 
-bool ViewFilterHook::ContextAndCorePass(const FilterRecordContext& record) const
+ItemOutcome ViewFilterHook::DecideItems(const CRASourceProp* source, const CRAFuncProp* function,
+                                        const CRAStepSimple* step) const
 {
-    if (m_namesOn) {
-        const int32_t index = record.contextNameIndex;
-        if (index < 0) {
-            if (m_namesShowOnly)
-                return false;
-        } else if (static_cast<size_t>(index) < m_namePasses.size()) {
-            if (!m_namePasses[static_cast<size_t>(index)])
-                return false;
-        } else if (!m_test->ContextNamePasses(index)) {  // beyond the table: an invalid argument
-            return false;
-        }
-    }
-    if (m_numbersOn) {
-        const bool found =
-            std::binary_search(m_numbers.begin(), m_numbers.end(), static_cast<uint32_t>(record.contextNumber));
-        if (found != m_numbersShowOnly)
-            return false;
-    }
-    return !m_coresOn || m_corePasses[static_cast<size_t>(m_inputs.pass.field->CoreNumber(*record.record)) & 0xFF];
+    if (!m_test->StepListPasses(step))
+        return ItemOutcome::Hide;
+    const ItemOutcome outcome = m_test->ItemConditions(source, function, step);
+    if (outcome != ItemOutcome::Continue)
+        return outcome;
+    return m_test->ObjectAttributesPass(function, step) ? ItemOutcome::Continue : ItemOutcome::Hide;
+}
+
+bool ViewFilterHook::ContextNamePassesFast(int32_t index) const
+{
+    if (index < 0)
+        return !m_namesShowOnly;
+    if (static_cast<size_t>(index) < m_namePasses.size())
+        return m_namePasses[static_cast<size_t>(index)] != 0;
+    return m_test->ContextNamePasses(index);  // beyond the table: an invalid argument
 }
 
 bool ViewFilterHook::MarksPass(int64_t record)

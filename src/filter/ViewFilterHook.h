@@ -41,8 +41,10 @@ private:
         bool passes;
     };
 
-    bool RecordPasses(const FilterRecordContext& record);
-    bool ContextAndCorePass(const FilterRecordContext& record) const;
+    bool RecordPasses(const FilterBatch& batch, size_t i);
+    ItemOutcome DecideItems(const CRASourceProp* source, const CRAFuncProp* function,
+                            const CRAStepSimple* step) const;
+    bool ContextNamePassesFast(int32_t index) const;
     bool MarksPass(int64_t record);
     void PrepareTime(const FilterPassSettings& settings);
     void PrepareMarks();
@@ -64,6 +66,10 @@ private:
     std::vector<uint32_t> m_numbers;  // sorted
     bool m_coresOn = false;
     std::array<uint8_t, 256> m_corePasses{};
+    // Where the record keeps its core: (byte >> shift) & bits.
+    int m_coreByte = 0;
+    int m_coreShift = 0;
+    uint8_t m_coreBits = 0;
 
     bool m_timeOn = false;
     bool m_timeShowOnly = true;

@@ -188,6 +188,15 @@ TEST_F(FilterTest, CoresOutsideTheMaskWordsPass)
     EXPECT_FALSE(Passes(Of(model.mainIn, LaidRecord(0, 41))));
     field.SetMultiCore(false);  // every record is of core 0
     EXPECT_FALSE(Passes(Of(model.mainIn, LaidRecord(0, 40))));
+
+    field.SetFormatType(1);  // the core in bits 4..5 of byte 2
+    field.SetMultiCore(true);
+    filter.CoreMask() = {0x4};
+    MXRecord record = LaidRecord(0, 1);
+    record.bytes[2] = 0xE5;  // core 2
+    EXPECT_TRUE(Passes(Of(model.mainIn, record)));
+    record.bytes[2] = 0xD5;  // core 1
+    EXPECT_FALSE(Passes(Of(model.mainIn, record)));
 }
 
 TEST_F(FilterTest, MarkTypesAndTextsLookAtTheMarkOnTheRecord)
