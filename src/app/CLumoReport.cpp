@@ -2,6 +2,7 @@
 
 #include "filter/CRAFilterMgr.h"
 #include "filter/CRARepViewFilter.h"
+#include "filter/ViewFilterHook.h"
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"
 #include "platform/HostPath.h"
@@ -61,7 +62,12 @@ std::string ReportResultText(int result)
     }
 }
 
-CLumoReport::CLumoReport() = default;
+CLumoReport::CLumoReport()
+    : m_filterHookFactory([](CRARepViewFilter& filter, CMXReportDataMgr& manager) {
+          return MakeViewFilterHook(filter, manager);
+      })
+{
+}
 CLumoReport::~CLumoReport() = default;
 
 void CLumoReport::SetChoice(const ReportChoice& choice)

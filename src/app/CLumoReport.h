@@ -5,6 +5,7 @@
 
 #include "analysis/CEventTriggerArray.h"
 #include "analysis/CFuncPeriodData.h"
+#include "analysis/CFuncSeqProcMap.h"
 #include "analysis/FuncTableNames.h"
 #include "app/CMXLumoApp.h"
 #include "project/CRAProject.h"
@@ -89,7 +90,8 @@ public:
     const std::string& FilterSettingsError() const { return m_filterError; }
 
     // Makes the loader's record test from the view filter when the report
-    // data is opened; without one the report is shown unfiltered.
+    // data is opened (the view filter's own test unless replaced); without
+    // one the report is shown unfiltered.
     using FilterHookFactory = decltype(ReportOpenOptions::makeFilterHook);
     void SetFilterHookFactory(FilterHookFactory factory) { m_filterHookFactory = std::move(factory); }
 
@@ -126,6 +128,16 @@ public:
     // Where the tables' temporary files go (default: "LocalTemp").
     void SetTableFolder(const std::string& folder) { m_tableFolder = folder; }
 
+    // The sequence analysis: rebuilds the sequence map (route pass) and fills
+    // the sequence table with the net time of every completed call. A failed
+    // or cancelled route pass (its message shown) still leaves the net times
+    // of what was routed; true (and sequence analysed) when the net-time pass
+    // succeeded. Shows no message of its own.
+    bool RunSequenceAnalysis(INotifier* notifier = nullptr, IProgress* progress = nullptr);
+    // The sixth function-data table: net times keyed like the execution times.
+    CFuncPeriodData& SequenceTable() { return m_sequenceTable; }
+    CFuncSeqProcMap& SequenceMap() { return m_sequenceMap; }
+
 private:
     std::string m_reportFolder;
     std::string m_environmentFolder;
@@ -139,7 +151,8 @@ private:
     CEventTriggerArray m_eventTriggers;
     CRoutedProcData m_taskTable;
     std::string m_tableFolder;
-    // The sequence map of the sequence analysis joins here.
+    CFuncSeqProcMap m_sequenceMap;
+    CFuncPeriodData m_sequenceTable;
 
     bool m_loaded = false;
     bool m_analysed = false;
