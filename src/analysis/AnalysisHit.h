@@ -7,7 +7,9 @@
 #include "analysis/StartPointTypes.h"
 
 #include <cstdint>
-#include <vector>
+#include <algorithm>
+#include <cstddef>
+#include <memory>
 
 namespace lumo {
 
@@ -20,7 +22,40 @@ struct AnalysisHit {
     ExecContext context;
 };
 
-using HitChunk = std::vector<AnalysisHit>;
+// The hits of one chunk. Hits are filled in place, field by field: building
+// one elsewhere and copying it costs a stalled load per hit.
+class HitChunk {
+public:
+    void Reserve(size_t capacity)
+    {
+        if (capacity > m_capacity)
+            Resize(capacity);
+    }
+    void Clear() { m_size = 0; }
+    AnalysisHit& Add()
+    {
+        if (m_size == m_capacity)
+            Resize(m_capacity == 0 ? 1024 : 2 * m_capacity);
+        return m_hits[m_size++];
+    }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const AnalysisHit* begin() const { return m_hits.get(); }
+    const AnalysisHit* end() const { return m_hits.get() + m_size; }
+
+private:
+    void Resize(size_t capacity)
+    {
+        std::unique_ptr<AnalysisHit[]> hits(new AnalysisHit[capacity]);
+        std::copy(begin(), end(), hits.get());
+        m_hits = std::move(hits);
+        m_capacity = capacity;
+    }
+
+    std::unique_ptr<AnalysisHit[]> m_hits;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
 
 // The full record number of a start point kept as its low 32 bits, seen from
 // a later record: start points never lie 2^32 records back.

@@ -9,6 +9,8 @@
 #include "project/CRAStepProp.h"
 #include "report/DumpChunk.h"
 
+#include <algorithm>
+
 namespace lumo {
 namespace {
 
@@ -73,10 +75,15 @@ void AnalysisRecordClassifier::SwitchTask(int core, uint32_t threadId, uint32_t 
 void AnalysisRecordClassifier::Hit(const StepRuntime& s, uint64_t record, uint64_t time, int core, HitChunk& hits)
 {
     ++m_counters.hits;
-    hits.push_back({&s, record, time, m_contexts[size_t(core)]});
-    // The pass count of the step.
-    s.step->AddPass();
-    MarkExecuted(*s.step);
+    AnalysisHit& hit = hits.Add();
+    hit.step = &s;
+    hit.record = record;
+    hit.time = time;
+    hit.context = m_contexts[size_t(core)];
+    // The pass count of the step, kept here until the run ends.
+    if (s.index >= m_passes.size())
+        m_passes.resize(std::max<size_t>(size_t(s.index) + 1, 2 * m_passes.size()), 0);
+    ++m_passes[s.index];
     if (s.listsCheckHits) {
         if (s.prop != nullptr) {
             StepAnalysisResults& results = s.prop->Analysis();
@@ -134,7 +141,10 @@ AnalysisRecordClassifier::Result AnalysisRecordClassifier::Classify(const MXReco
                                                                     RecordNumber first, HitChunk& hits)
 {
     const CMXReportField& f = m_field;
+    constexpr size_t kAhead = 8;  // records whose step is fetched ahead
     for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            m_steps.Prefetch(records[i + kAhead]);
         const MXRecord& record = records[i];
         const uint64_t g = first.Value() + i;
         if (m_options.triggers != nullptr)
@@ -193,7 +203,9 @@ AnalysisRecordClassifier::Result AnalysisRecordClassifier::Classify(const MXReco
             MarkExecuted(*s->step);
             if (s->function != nullptr)
                 s->function->Analysis().writeExecuted = true;
-            hits.push_back({nullptr, g, 0, {}});
+            AnalysisHit& marker = hits.Add();
+            marker.step = nullptr;
+            marker.record = g;
         }
         if (variable && (s->decisionValue || s->variable != nullptr)) {
             MarkExecuted(*s->step);
@@ -203,6 +215,17 @@ AnalysisRecordClassifier::Result AnalysisRecordClassifier::Classify(const MXReco
             Hit(*s, g, record.TimeStamp(), core, hits);
     }
     return Result::kOk;
+}
+
+void AnalysisRecordClassifier::WriteBack()
+{
+    for (const StepRuntime& s : m_steps.Runtimes()) {
+        if (s.index >= m_passes.size() || m_passes[s.index] == 0)
+            continue;
+        s.step->AddPasses(m_passes[s.index]);
+        MarkExecuted(*s.step);
+        m_passes[s.index] = 0;
+    }
 }
 
 void AnalysisRecordClassifier::Finish()

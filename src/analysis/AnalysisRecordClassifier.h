@@ -14,6 +14,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace lumo {
 
@@ -57,6 +59,8 @@ public:
     Result Classify(const MXRecord* records, size_t count, RecordNumber first, HitChunk& hits);
     // The end of the report.
     void Finish();
+    // Puts the pass counts into the steps (as far as the records went).
+    void WriteBack();
 
     bool TriggerSeen() const { return m_triggerSeen; }
     const ClassifierCounters& Counters() const { return m_counters; }
@@ -93,6 +97,7 @@ private:
     bool m_triggerSeen = false;
     ClassifierCounters m_counters;
     RecordNumber m_failedRecord;
+    std::vector<uint64_t> m_passes;  // per step runtime index
 };
 
 }  // namespace lumo

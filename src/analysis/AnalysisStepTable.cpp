@@ -1,5 +1,6 @@
 #include "analysis/AnalysisStepTable.h"
 
+#include "analysis/StepSectionLookup.h"
 #include "project/CRAFuncProp.h"
 #include "project/CRAProfile.h"
 #include "project/CRAStepDecision.h"
@@ -20,19 +21,19 @@ size_t IndexIn(const List& list, const CRAStepProp* step)
 
 }  // namespace
 
-bool StepRuntime::HasExecTimeWork() const
+AnalysisStepTable::AnalysisStepTable(const CRAProfile& profile, const CMXReportField& field, uint32_t sourceKeyBase,
+                                     const StepSectionLookup& sections)
+    : m_profile(profile),
+      m_sections(sections),
+      m_field(field),
+      m_sourceKeyBase(sourceKeyBase),
+      m_pages(kPageIndexMask + 1, nullptr)
 {
-    return prop != nullptr && (!startsFor.empty() || !prop->ExecTimePartners().empty());
-}
-
-bool StepRuntime::HasCountWork() const
-{
-    return prop != nullptr && (!countedBy.empty() || !prop->ExecCountPartners().empty());
-}
-
-AnalysisStepTable::AnalysisStepTable(const CRAProfile& profile, const CMXReportField& field, uint32_t sourceKeyBase)
-    : m_profile(profile), m_field(field), m_sourceKeyBase(sourceKeyBase), m_pages(kPageIndexMask + 1, nullptr)
-{
+    // Format 1 keeps the source number in place and the step number in bytes 4..5.
+    m_sourceInPlace = field.FormatType() == 1;
+    m_sourceMask = field.SourceNumberMask();
+    m_stepIndex = field.FormatType() == 1 ? 2 : 1;
+    m_stepMask = field.StepNumberMask();
     // Numbered records name their step by its place in the test point table.
     const size_t count = profile.TestPointCount();
     m_testPoints.assign(count, nullptr);
@@ -65,14 +66,26 @@ const AnalysisStepTable::Page* AnalysisStepTable::BuildPage(uint32_t sourceNumbe
     return m_pages[index];
 }
 
-StepRuntime* AnalysisStepTable::RuntimeOf(CRAStepSimple* step, uint32_t recordSourceKey)
+StepRuntime* AnalysisStepTable::RuntimeOf(CRAStepSimple* step, uint32_t recordSourceKey, bool linked)
 {
-    if (auto it = m_byStep.find(step); it != m_byStep.end())
-        return it->second;
+    if (auto it = m_byStep.find(step); it != m_byStep.end()) {
+        StepRuntime* found = it->second;
+        // A step made early as the end of a pairing took the source key of
+        // its start step's record; the records of its own source decide.
+        // (No hit of it has been handed on yet: its own records come here first.)
+        if (found->keyFromPartner && !linked) {
+            found->keyFromPartner = false;
+            if (found->function == nullptr)
+                found->sourceKey = recordSourceKey;
+        }
+        return found;
+    }
     using namespace StepFlags;
     StepRuntime& rt = m_runtimes.emplace_back();
     m_byStep.emplace(step, &rt);
+    rt.index = static_cast<uint32_t>(m_runtimes.size() - 1);
     rt.step = step;
+    rt.keyFromPartner = linked;
     rt.prop = dynamic_cast<CRAStepProp*>(step);
     rt.function = step->Function();
     rt.sourceKey = rt.function != nullptr ? rt.function->Key().Value() : recordSourceKey;
@@ -87,19 +100,30 @@ StepRuntime* AnalysisStepTable::RuntimeOf(CRAStepSimple* step, uint32_t recordSo
     rt.writeVariable = dynamic_cast<CRAStepWriteVarProp*>(step) != nullptr;
     rt.variable = dynamic_cast<CRAStepVarProp*>(step);
     rt.functionPeriodOn = rt.funcIn && rt.function != nullptr && rt.function->PeriodOn();
-    rt.ownPeriodOn = rt.prop != nullptr && rt.prop->ActiveFlag();
     const int32_t passKind = step->PassKind();
     rt.listsCheckHits = !((passKind == 0 || passKind == 4) && step->GetCheckState() != CheckState::Off);
-    if (rt.prop != nullptr) {
-        for (CRAStepProp* end : rt.prop->ExecTimeEndSteps())
-            rt.startsFor.emplace_back(end, IndexIn(end->ExecTimePartners(), rt.prop));
-        for (CRAStepProp* partner : rt.prop->ExecTimePartners())
-            rt.partnerIsOwnEntry.push_back(rt.funcOut && rt.function != nullptr &&
-                                           (partner->FlagWord() & kFuncEntry) != 0 &&
-                                           partner->Function() == rt.function);
-        for (CRAStepProp* boundary : rt.prop->ExecCountEndSteps())
-            rt.countedBy.emplace_back(boundary, IndexIn(boundary->ExecCountPartners(), rt.prop));
+    if (rt.prop == nullptr)
+        return &rt;
+    CRAStepProp& prop = *rt.prop;
+    rt.ownPeriodOn = prop.ActiveFlag();
+    rt.limits = prop.Setting();
+    for (size_t i = 0; i < prop.ExecTimePartners().size(); ++i) {
+        CRAStepProp* partner = prop.ExecTimePartners()[i];
+        rt.partners.push_back({partner, prop.ExecTimeSettings()[i], m_sections.Find(step, partner),
+                               rt.funcOut && rt.function != nullptr && (partner->FlagWord() & kFuncEntry) != 0 &&
+                                   partner->Function() == rt.function});
     }
+    // The steps this one starts get their runtimes now, before any hit of
+    // this step reaches a measurement thread.
+    for (CRAStepProp* end : prop.ExecTimeEndSteps()) {
+        const size_t place = IndexIn(end->ExecTimePartners(), &prop);
+        StepRuntime* endRuntime = RuntimeOf(end, recordSourceKey, true);
+        rt.startsFor.push_back({endRuntime, static_cast<uint32_t>(place)});
+    }
+    for (CRAStepProp* boundary : prop.ExecCountEndSteps())
+        rt.countedBy.emplace_back(boundary, IndexIn(boundary->ExecCountPartners(), &prop));
+    rt.hasExecTimeWork = !rt.startsFor.empty() || !rt.partners.empty();
+    rt.hasCountWork = !rt.countedBy.empty() || !prop.ExecCountPartners().empty();
     return &rt;
 }
 

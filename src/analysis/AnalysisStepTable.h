@@ -5,6 +5,7 @@
 // the step's kind, function and partner links are worked out once, at its
 // first hit, instead of once per record.
 
+#include "project/CRAStepSetting.h"
 #include "report/CMXReportField.h"
 
 #include <cstdint>
@@ -22,51 +23,70 @@ class CRAStepDecision;
 class CRAStepProp;
 class CRAStepSimple;
 class CRAStepVarProp;
+class StepSectionLookup;
 
-struct StepRuntime {
-    CRAStepSimple* step = nullptr;
-    CRAStepProp* prop = nullptr;  // null when the step is no full step
-    CRAFuncProp* function = nullptr;
+// What the measurements read of a step at every hit, worked out at its first
+// one and never changed afterwards (so every thread may read it). The
+// figures the measurements gather live apart, per thread, by index.
+struct alignas(64) StepRuntime {
+    // The first cache line holds what every hit reads.
+    uint32_t index = 0;      // dense, from 0, in order of first use
     uint32_t sourceKey = 0;  // of the step's function, for the step keys of its measurements
     uint16_t number = 0;
     uint16_t flags = 0;
-
-    bool code = false;      // statement, FuncIn or FuncOut
+    bool code = false;           // statement, FuncIn or FuncOut
     bool funcIn = false;
     bool funcOut = false;
     bool decisionClass = false;  // a CRAStepDecision
     bool decisionValue = false;  // statement kind 9: its variable records carry a condition vector
     bool writeVariable = false;  // a CRAStepWriteVarProp
-    CRAStepVarProp* variable = nullptr;
-    CRAStepDecision* decision = nullptr;
-
+    // Hits are listed as check hits: the pass kind is not 0 or 4, or the
+    // step is unchecked.
+    bool listsCheckHits = false;
     // Period measurement: the function's period flag (FuncIn steps with a
     // function) or the step's own flag.
     bool functionPeriodOn = false;
     bool ownPeriodOn = false;
-    bool PeriodMeasured() const { return functionPeriodOn || ownPeriodOn; }
-    // Hits are listed as check hits: the pass kind is not 0 or 4, or the
-    // step is unchecked.
-    bool listsCheckHits = false;
+    bool hasExecTimeWork = false;
+    bool hasCountWork = false;
+    bool keyFromPartner = false;  // sourceKey still that of a start step's record
+    CRAStepSimple* step = nullptr;
+    CRAStepProp* prop = nullptr;  // null when the step is no full step
+    CRAFuncProp* function = nullptr;
+    CRAStepVarProp* variable = nullptr;
+    CRAStepDecision* decision = nullptr;
 
-    // Steps whose execution time this step starts, each with the index of
-    // this step in that step's partner list.
-    std::vector<std::pair<CRAStepProp*, size_t>> startsFor;
+    bool PeriodMeasured() const { return functionPeriodOn || ownPeriodOn; }
+    // The step's limits (of its periods).
+    CRAStepSetting limits;
+
+    // Execution-time partners (start steps of pairings ending here), in the
+    // order of the step's partner list.
+    struct Partner {
+        CRAStepProp* step = nullptr;
+        CRAStepSetting limits;
+        int section = -1;         // registered section of the pairing, -1 for none
+        bool ownEntry = false;    // a FuncIn step of this step's function
+    };
+    std::vector<Partner> partners;
+    // Steps whose execution time this step starts, with this step's place
+    // in their partner lists.
+    struct StartFor {
+        const StepRuntime* end = nullptr;
+        uint32_t partner = 0;
+    };
+    std::vector<StartFor> startsFor;
     // Steps that count this step, each with the index of this step in that
     // step's count partners.
     std::vector<std::pair<CRAStepProp*, size_t>> countedBy;
-    // Per execution-time partner: whether it is a FuncIn step of this step's
-    // function (its measurements are the function's execution times).
-    std::vector<bool> partnerIsOwnEntry;
-    bool HasExecTimeWork() const;
-    bool HasCountWork() const;
 };
 
 class AnalysisStepTable {
 public:
     // sourceKeyBase: the project's base with the descriptor's source number
     // bits cleared; a record's source key is the base OR its source number.
-    AnalysisStepTable(const CRAProfile& profile, const CMXReportField& field, uint32_t sourceKeyBase);
+    AnalysisStepTable(const CRAProfile& profile, const CMXReportField& field, uint32_t sourceKeyBase,
+                      const StepSectionLookup& sections);
     ~AnalysisStepTable();
     AnalysisStepTable(const AnalysisStepTable&) = delete;
     AnalysisStepTable& operator=(const AnalysisStepTable&) = delete;
@@ -75,8 +95,28 @@ public:
     StepRuntime* Find(const MXRecord& record)
     {
         if (m_field.IsNumbered(record))
-            return FindByTestPoint(m_field.StepNumber(record));
-        return FindByReference(m_field.SourceNumber(record), m_field.StepNumber(record));
+            return FindByTestPoint(StepNumberOf(record));
+        return FindByReference(SourceNumberOf(record), StepNumberOf(record));
+    }
+    // Asks the memory system early for the runtime a record will need.
+    void Prefetch(const MXRecord& record) const
+    {
+        if (m_field.IsNumbered(record))
+            return;
+        const Page* page = m_pages[(SourceNumberOf(record) >> 4) & kPageIndexMask];
+        const uint16_t number = StepNumberOf(record);
+        if (page != nullptr && number < page->size())
+            __builtin_prefetch((*page)[number]);
+    }
+    // The descriptor's source and step number of a record, without a call.
+    uint32_t SourceNumberOf(const MXRecord& record) const
+    {
+        const uint32_t word = record.Word32(0);
+        return (m_sourceInPlace ? word : word << 4) & m_sourceMask;
+    }
+    uint16_t StepNumberOf(const MXRecord& record) const
+    {
+        return static_cast<uint16_t>(record.Word16(m_stepIndex) & m_stepMask);
     }
     StepRuntime* FindByReference(uint32_t sourceNumber, uint16_t stepNumber)
     {
@@ -90,8 +130,9 @@ public:
         return testPoint < m_testPoints.size() ? m_testPoints[testPoint] : nullptr;
     }
     uint32_t SourceKeyBase() const { return m_sourceKeyBase; }
-    // The runtime of a step, made on first use.
-    StepRuntime* RuntimeOf(CRAStepSimple* step, uint32_t recordSourceKey);
+    // The runtime of a step, made on first use; linked: made as the end step
+    // of a pairing whose start step was hit, before any record of its own.
+    StepRuntime* RuntimeOf(CRAStepSimple* step, uint32_t recordSourceKey, bool linked = false);
     const std::deque<StepRuntime>& Runtimes() const { return m_runtimes; }
 
 private:
@@ -101,7 +142,13 @@ private:
     const Page* BuildPage(uint32_t sourceNumber);
 
     const CRAProfile& m_profile;
+    const StepSectionLookup& m_sections;
     CMXReportField m_field;
+    // Where the descriptor keeps a record's numbers (format 1 differs).
+    bool m_sourceInPlace = false;
+    uint32_t m_sourceMask = 0;
+    int m_stepIndex = 1;
+    uint32_t m_stepMask = 0;
     uint32_t m_sourceKeyBase;
     std::vector<const Page*> m_pages;
     std::vector<std::unique_ptr<Page>> m_ownedPages;

@@ -60,12 +60,25 @@ struct CRAAnalyzer::Run {
     HitChunk hits[2];
     std::vector<std::unique_ptr<MeasurementThread>> workers;
 
-    ~Run()
+    ~Run() { StopThreads(); }
+
+    void StopThreads()
     {
         for (auto& worker : workers)
             worker->Stop();
         if (reader)
             reader->StopThread();
+    }
+    // The figures the threads kept go into the steps, as far as the run got.
+    void WriteBack()
+    {
+        if (classifier)
+            classifier->WriteBack();
+        for (IMeasurement* measurement : {static_cast<IMeasurement*>(period.get()),
+                                          static_cast<IMeasurement*>(execTime.get()),
+                                          static_cast<IMeasurement*>(execCount.get())})
+            if (measurement != nullptr)
+                measurement->WriteBack();
     }
 };
 
@@ -80,6 +93,8 @@ void CRAAnalyzer::Stop()
 {
     if (!m_run)
         return;
+    m_run->StopThreads();
+    m_run->WriteBack();
     m_counters.lostStartPoints = m_run->startPoints.PeriodStocker().FailedStores() +
                                  m_run->startPoints.ExecTimeStocker().FailedStores() +
                                  m_run->startPoints.CountStocker().FailedStores();
@@ -164,14 +179,16 @@ bool CRAAnalyzer::Analyze(CEventTriggerArray* triggers, const Tables& tables, co
     options.kernelBit22 = format == 1 && extended;
     options.testPointTasks = format == 5 && extended;
     options.triggers = format == 1 && extended ? triggers : nullptr;
-    run.steps = std::make_unique<AnalysisStepTable>(*profile, field, keyBase);
+    run.sections.Build(profile->ExecManager());
+    run.steps = std::make_unique<AnalysisStepTable>(*profile, field, keyBase, run.sections);
     run.registrar = std::make_unique<TaskRegistrar>(*m_project, m_taskTable, format);
     run.classifier = std::make_unique<AnalysisRecordClassifier>(field, *run.steps, *run.registrar, options);
-    run.sections.Build(profile->ExecManager());
+    for (HitChunk& hits : run.hits)
+        hits.Reserve(run.reader->ChunkRecords());
     run.period = std::make_unique<PeriodMeasurement>(run.startPoints.PeriodStocker(),
                                                      tables[size_t(FuncTable::FunctionPeriod)],
                                                      tables[size_t(FuncTable::StepPeriod)]);
-    run.execTime = std::make_unique<ExecTimeMeasurement>(run.startPoints.ExecTimeStocker(), run.sections,
+    run.execTime = std::make_unique<ExecTimeMeasurement>(run.startPoints.ExecTimeStocker(),
                                                          tables[size_t(FuncTable::FunctionExecTime)],
                                                          tables[size_t(FuncTable::StepExecTime)]);
     run.execCount =
@@ -283,7 +300,7 @@ bool CRAAnalyzer::RecordLoop(IProgress* progress)
             return Fail(run.reader->Error());
 
         HitChunk& hits = run.hits[buffer];
-        hits.clear();
+        hits.Clear();
         for (size_t done = 0; done < chunk.count;) {
             // Classify up to and including the record of the next progress update.
             const uint64_t g = chunk.first.Value() + done;

@@ -5,7 +5,6 @@
 #include "analysis/CMSPCountPointStocker.h"
 #include "analysis/CMSPPeriodPointStocker.h"
 #include "analysis/FuncTableNames.h"
-#include "analysis/StepSectionLookup.h"
 #include "project/CRAFuncProp.h"
 #include "project/CRAStepProp.h"
 
@@ -29,11 +28,39 @@ void Extend(T& minimum, T& maximum, T value, bool first)
         maximum = value;
 }
 
+// Hits ahead of the one being handled whose step, and then whose figures,
+// are fetched early: the steps of a report are far too many to stay cached.
+constexpr size_t kStepAhead = 16;
+constexpr size_t kStateAhead = 8;
+
+template <typename State>
+void PrefetchAhead(const HitChunk& hits, size_t i, const std::vector<State>& states)
+{
+    const AnalysisHit* hit = hits.begin();
+    if (i + kStepAhead < hits.size() && hit[i + kStepAhead].step != nullptr)
+        __builtin_prefetch(hit[i + kStepAhead].step);
+    if (i + kStateAhead < hits.size() && hit[i + kStateAhead].step != nullptr) {
+        const uint32_t index = hit[i + kStateAhead].step->index;
+        if (index < states.size())
+            __builtin_prefetch(&states[index]);
+    }
+}
+
+template <typename State>
+State& Grow(std::vector<State>& states, const StepRuntime& step)
+{
+    if (step.index >= states.size())
+        states.resize(size_t(step.index) + 1);
+    return states[step.index];
+}
+
 }  // namespace
 
 void PeriodMeasurement::Process(const HitChunk& hits)
 {
-    for (const AnalysisHit& hit : hits) {
+    for (size_t i = 0; i < hits.size(); ++i) {
+        PrefetchAhead(hits, i, m_states);
+        const AnalysisHit& hit = hits.begin()[i];
         if (hit.step == nullptr)
             m_lastWrite = int64_t(hit.record);
         else
@@ -46,14 +73,19 @@ void PeriodMeasurement::Hit(const AnalysisHit& hit)
     const StepRuntime& s = *hit.step;
     if (s.prop == nullptr || (s.funcIn && s.function == nullptr))
         return;
-    StepAnalysisResults& results = s.prop->Analysis();
+    State& state = Grow(m_states, s);
+    state.step = &s;
     const uint32_t record = uint32_t(hit.record);
     if (s.PeriodMeasured()) {
         // Only measured steps need their previous hit per context.
-        std::optional<StockPoint> previous = m_stocker.Exchange(s.step, hit.context, {record, int64_t(hit.time)});
+        const StockPoint now{record, int64_t(hit.time)};
+        const uint64_t context = hit.context.Packed();
+        std::optional<StockPoint> previous = state.previous.Exchange(
+            context, now, [&] { return m_stocker.Exchange(s.step, hit.context, now); });
         if (previous) {
             const int64_t period = int64_t(hit.time - uint64_t(previous->value));
-            if (!s.prop->Setting().Passes(period)) {
+            if (!s.limits.Passes(period)) {
+                StepAnalysisResults& results = s.prop->Analysis();
                 results.periodViolations.push_back(period);
                 results.periodViolationRecords.push_back({record, previous->record});
                 if (s.functionPeriodOn)
@@ -61,9 +93,9 @@ void PeriodMeasurement::Hit(const AnalysisHit& hit)
                 if (s.ownPeriodOn)
                     s.step->MarkLimitViolated();
             }
-            Extend(results.periodMinimum, results.periodMaximum, period, results.periodCount == 0);
-            ++results.periodCount;
-            results.periodSum += double(period);
+            Extend(state.minimum, state.maximum, period, state.count == 0);
+            ++state.count;
+            state.sum += double(period);
             const bool interval = WriteInside(m_lastWrite, WidenRecord(hit.record, previous->record), hit.record);
             if (s.ownPeriodOn && m_stepPeriods != nullptr)
                 Append(m_stepPeriods, FuncTable::StepPeriod, hit.record, period, s.sourceKey, s.number,
@@ -71,23 +103,54 @@ void PeriodMeasurement::Hit(const AnalysisHit& hit)
             if (s.funcIn && m_functionPeriods != nullptr)
                 Append(m_functionPeriods, FuncTable::FunctionPeriod, hit.record, period, s.sourceKey, s.number,
                        previous->record, interval);
-        } else if (results.periodCount == 0) {
-            // The first hit: no period yet.
+        } else {
+            state.firstHitSeen = true;
+        }
+    }
+    state.lastHitTime = int64_t(hit.time);
+    state.lastHitRecord = record;
+}
+
+void PeriodMeasurement::WriteBack()
+{
+    for (const State& state : m_states) {
+        if (state.step == nullptr)
+            continue;
+        StepAnalysisResults& results = state.step->prop->Analysis();
+        results.lastHitTime = state.lastHitTime;
+        results.lastHitRecord = int32_t(state.lastHitRecord);
+        if (state.count > 0) {
+            results.periodCount = state.count;
+            results.periodSum = state.sum;
+            results.periodMinimum = state.minimum;
+            results.periodMaximum = state.maximum;
+        } else if (state.firstHitSeen) {
+            // Hit, but no period yet.
             results.periodSum = 0;
             results.periodMinimum = -1;
             results.periodMaximum = -1;
         }
     }
-    results.lastHitTime = int64_t(hit.time);
-    results.lastHitRecord = int32_t(record);
+}
+
+ExecTimeMeasurement::State& ExecTimeMeasurement::StateOf(const StepRuntime& step)
+{
+    State& state = Grow(m_states, step);
+    if (state.step == nullptr) {
+        state.step = &step;
+        state.pairings.resize(step.partners.size());
+    }
+    return state;
 }
 
 void ExecTimeMeasurement::Process(const HitChunk& hits)
 {
-    for (const AnalysisHit& hit : hits) {
+    for (size_t i = 0; i < hits.size(); ++i) {
+        PrefetchAhead(hits, i, m_states);
+        const AnalysisHit& hit = hits.begin()[i];
         if (hit.step == nullptr)
             m_lastWrite = int64_t(hit.record);
-        else if (hit.step->HasExecTimeWork())
+        else if (hit.step->hasExecTimeWork)
             Hit(hit);
     }
 }
@@ -96,50 +159,71 @@ void ExecTimeMeasurement::Hit(const AnalysisHit& hit)
 {
     const StepRuntime& s = *hit.step;
     const uint32_t record = uint32_t(hit.record);
-    for (const auto& [end, index] : s.startsFor) {
-        m_stocker.Store(end, s.step, hit.context, {record, int64_t(hit.time)});
-        end->Analysis().pendingStarts[index] = {int64_t(hit.time), record};
+    const uint64_t context = hit.context.Packed();
+    const StockPoint now{record, int64_t(hit.time)};
+    for (const StepRuntime::StartFor& start : s.startsFor) {
+        Pairing& pairing = StateOf(*start.end).pairings[start.partner];
+        pairing.pending.Store(context, now, [&] { m_stocker.Store(start.end->step, s.step, hit.context, now); });
+        pairing.lastPending = {int64_t(hit.time), record};
+        pairing.touched = true;
     }
-    if (s.funcOut && s.function == nullptr)
+    if (s.partners.empty() || (s.funcOut && s.function == nullptr))
         return;
-    CRAStepProp& step = *s.prop;
-    StepAnalysisResults& results = step.Analysis();
-    const auto& partners = step.ExecTimePartners();
-    for (size_t i = 0; i < partners.size(); ++i) {
+    State& state = StateOf(s);
+    for (size_t i = 0; i < s.partners.size(); ++i) {
+        const StepRuntime::Partner& partner = s.partners[i];
+        Pairing& pairing = state.pairings[i];
         StockPoint start;
-        if (m_stocker.Take(s.step, partners[i], hit.context, start)) {
+        if (pairing.pending.Take(context, start,
+                                 [&] { return m_stocker.Take(s.step, partner.step, hit.context, start); })) {
             const int64_t time = int64_t(hit.time - uint64_t(start.value));
             const bool interval = WriteInside(m_lastWrite, WidenRecord(hit.record, start.record), hit.record);
-            const int section = m_sections.Find(s.step, partners[i]);
-            if (section != -1 && m_sectionTimes != nullptr)
-                Append(m_sectionTimes, FuncTable::StepExecTime, hit.record, time, s.sourceKey, uint16_t(section),
-                       start.record, interval);
-            // Sum, count, maximum, minimum.
-            CRAStepExecTime& figures = step.ExecTimeRecords()[i];
-            Extend(figures.value4, figures.value3, time, figures.value2 == 0);
-            figures.value1 += time;
-            figures.value2 += 1;
-            if (!step.ExecTimeSettings()[i].Passes(time)) {
+            if (partner.section != -1 && m_sectionTimes != nullptr)
+                Append(m_sectionTimes, FuncTable::StepExecTime, hit.record, time, s.sourceKey,
+                       uint16_t(partner.section), start.record, interval);
+            Extend(pairing.minimum, pairing.maximum, time, pairing.count == 0);
+            pairing.sum += time;
+            pairing.count += 1;
+            if (!partner.limits.Passes(time)) {
+                StepAnalysisResults& results = s.prop->Analysis();
                 results.execTimeViolations.push_back(time);
                 results.execTimeViolationRecords.push_back({record, start.record});
-                results.execTimeViolationPartners.push_back(partners[i]);
+                results.execTimeViolationPartners.push_back(partner.step);
                 if (s.funcOut)
                     s.function->Analysis().execTimeViolation = true;
-                if (section != -1)
+                if (partner.section != -1)
                     s.step->MarkLimitViolated();
             }
-            if (s.partnerIsOwnEntry[i] && m_functionTimes != nullptr)
+            if (partner.ownEntry && m_functionTimes != nullptr)
                 Append(m_functionTimes, FuncTable::FunctionExecTime, hit.record, time, s.sourceKey, s.number,
                        start.record, interval);
         }
-        results.pendingStarts[i] = PendingStart{};
+        pairing.lastPending = PendingStart{};
+        pairing.touched = true;
+    }
+}
+
+void ExecTimeMeasurement::WriteBack()
+{
+    for (const State& state : m_states) {
+        if (state.step == nullptr)
+            continue;
+        CRAStepProp& step = *state.step->prop;
+        for (size_t i = 0; i < state.pairings.size(); ++i) {
+            const Pairing& pairing = state.pairings[i];
+            if (!pairing.touched)
+                continue;
+            // Sum, count, maximum, minimum.
+            step.ExecTimeRecords()[i] = {pairing.sum, pairing.count, pairing.maximum, pairing.minimum};
+            step.Analysis().pendingStarts[i] = pairing.lastPending;
+        }
     }
 }
 
 void ExecCountMeasurement::Process(const HitChunk& hits)
 {
     for (const AnalysisHit& hit : hits)
-        if (hit.step != nullptr && hit.step->HasCountWork())
+        if (hit.step != nullptr && hit.step->hasCountWork)
             Hit(hit);
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 // The three measurements of the function analysis, each fed the hits of one
 // chunk after the other in report order: periods, execution times and
-// execution counts. Each writes only its own results (its figures in the
-// steps, its start-point stocker, its tables), so the three can run on
-// threads of their own; the limit flags several of them set are atomic.
+// execution counts. Each keeps its running figures per step in an array of
+// its own (indexed by the step's runtime index) and its own start-point
+// stocker and tables, so the three can run on threads of their own without
+// sharing a cache line; WriteBack() puts the figures into the steps once
+// the threads have stopped. The limit flags several of them set are atomic.
 
 #include "analysis/AnalysisHit.h"
+#include "analysis/ContextSlots.h"
+#include "project/StepAnalysisResults.h"
 
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace lumo {
 
@@ -16,7 +21,6 @@ class CFuncPeriodData;
 class CMSPCountPointStocker;
 class CMSPExecTimePointStocker;
 class CMSPPeriodPointStocker;
-class StepSectionLookup;
 
 // A function-data table did not take a measurement (its file could not be
 // created or written).
@@ -32,9 +36,14 @@ private:
 class IMeasurement {
 public:
     virtual ~IMeasurement() = default;
-    // Throws TableWriteError, or std::bad_alloc when a result list cannot grow.
+    // Throws TableWriteError, or std::bad_alloc when a figure list cannot grow.
     virtual void Process(const HitChunk& hits) = 0;
+    // Puts the running figures into the steps (the threads have stopped).
+    virtual void WriteBack() {}
 };
+
+// Start points per step kept in place for this many contexts.
+inline constexpr size_t kContextSlots = 3;
 
 // Periods of steps between two hits in the same context: tables 0 (FuncIn
 // steps) and 4 (steps with their own period flag).
@@ -45,39 +54,70 @@ public:
     {
     }
     void Process(const HitChunk& hits) override;
+    void WriteBack() override;
 
 private:
+    struct State {
+        const StepRuntime* step = nullptr;  // null: never hit
+        ContextSlots<kContextSlots> previous;
+        bool firstHitSeen = false;  // a measured hit, so minimum and maximum are unset (-1)
+        uint64_t count = 0;
+        double sum = 0;
+        int64_t minimum = 0;
+        int64_t maximum = 0;
+        int64_t lastHitTime = -1;
+        uint32_t lastHitRecord = 0;
+    };
     void Hit(const AnalysisHit& hit);
 
     CMSPPeriodPointStocker& m_stocker;
     CFuncPeriodData* m_functionPeriods;
     CFuncPeriodData* m_stepPeriods;
     int64_t m_lastWrite = -1;
+    std::vector<State> m_states;
 };
 
 // Times from a hit of a start partner to a hit of its end step in the same
 // context: tables 1 (FuncIn to FuncOut of one function) and 3 (sections).
 class ExecTimeMeasurement : public IMeasurement {
 public:
-    ExecTimeMeasurement(CMSPExecTimePointStocker& stocker, const StepSectionLookup& sections,
-                        CFuncPeriodData* functionTimes, CFuncPeriodData* sectionTimes)
-        : m_stocker(stocker), m_sections(sections), m_functionTimes(functionTimes), m_sectionTimes(sectionTimes)
+    ExecTimeMeasurement(CMSPExecTimePointStocker& stocker, CFuncPeriodData* functionTimes,
+                        CFuncPeriodData* sectionTimes)
+        : m_stocker(stocker), m_functionTimes(functionTimes), m_sectionTimes(sectionTimes)
     {
     }
     void Process(const HitChunk& hits) override;
+    void WriteBack() override;
 
 private:
+    // One pairing (start partner, end step): its pending starts per context
+    // and its figures.
+    struct Pairing {
+        ContextSlots<kContextSlots> pending;
+        int64_t sum = 0;
+        int64_t count = 0;
+        int64_t maximum = -1;
+        int64_t minimum = -1;
+        PendingStart lastPending;  // the end step's pending start for this partner
+        bool touched = false;
+    };
+    struct State {
+        const StepRuntime* step = nullptr;
+        std::vector<Pairing> pairings;  // parallel to the step's partners
+    };
+    State& StateOf(const StepRuntime& step);
     void Hit(const AnalysisHit& hit);
 
     CMSPExecTimePointStocker& m_stocker;
-    const StepSectionLookup& m_sections;
     CFuncPeriodData* m_functionTimes;
     CFuncPeriodData* m_sectionTimes;
     int64_t m_lastWrite = -1;
+    std::vector<State> m_states;
 };
 
 // Hits of counted steps between two hits of their counting step in the same
-// context: table 2.
+// context: table 2. Counting steps are few; their figures go straight to
+// the steps.
 class ExecCountMeasurement : public IMeasurement {
 public:
     ExecCountMeasurement(CMSPCountPointStocker& stocker, CFuncPeriodData* counts)

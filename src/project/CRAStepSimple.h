@@ -75,6 +75,7 @@ public:
     virtual void SetStateFlag2(bool flag) { m_stateFlag2 = flag; }
     uint64_t PassCounter() const { return m_passCounter; }
     void AddPass() { ++m_passCounter; }
+    void AddPasses(uint64_t count) { m_passCounter += count; }
     // Sets state flag 1 (a measurement broke the step's limits); several
     // measurement threads of one analysis may set it at the same time.
     void MarkLimitViolated() { std::atomic_ref<bool>(m_stateFlag1).store(true, std::memory_order_relaxed); }

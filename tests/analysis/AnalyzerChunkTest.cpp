@@ -228,7 +228,8 @@ TEST_P(AnalyzerChunkTest, ResultsDoNotDependOnTheChunkSizeOrTheThreads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AnalyzerChunkTest,
-                         ::testing::Values(GeneratorCase{4, false, 0}, GeneratorCase{4, true, 0},
+                         ::testing::Values(GeneratorCase{1, true, 0}, GeneratorCase{3, false, 0},
+                                           GeneratorCase{4, false, 0}, GeneratorCase{4, true, 0},
                                            GeneratorCase{4, true, 1}, GeneratorCase{2, true, 0},
                                            GeneratorCase{5, true, 0}, GeneratorCase{5, false, 1}),
                          [](const ::testing::TestParamInfo<GeneratorCase>& info) {

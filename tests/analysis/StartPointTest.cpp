@@ -2,6 +2,7 @@
 // and running counts, and the hash table behind them.
 
 #include "analysis/CMeasStartPointManager.h"
+#include "analysis/ContextSlots.h"
 #include "project/CRAStepProp.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,60 @@ TEST(StartPointTableTest, AgreesWithAMapOverRandomStoresAndTakes)
         EXPECT_EQ(point, expected);
     }
     EXPECT_EQ(stocker.Size(), 0u);
+}
+
+// The few slots in front of a stocker against a plain map over random
+// stores, exchanges and takes in more contexts than there are slots: a
+// context's point must live in one place only, whichever one took it first.
+TEST(ContextSlotsTest, SlotsInFrontOfTheStockerAgreeWithAMap)
+{
+    CRAStepProp end;
+    CRAStepProp start;
+    for (const int contexts : {2, 3, 4, 9}) {
+        ContextSlots<3> slots;
+        CMSPExecTimePointStocker stocker;
+        std::map<uint64_t, StockPoint> model;
+        std::mt19937 random{uint32_t(contexts)};
+        for (int round = 0; round < 20000; ++round) {
+            const ExecContext context{int(random() % 2), int(random() % uint32_t(contexts)) - 1};
+            const uint64_t packed = context.Packed();
+            const StockPoint point{uint32_t(round), int64_t(random() % 1000)};
+            switch (random() % 3) {
+            case 0:
+                slots.Store(packed, point, [&] { stocker.Store(&end, &start, context, point); });
+                model[packed] = point;
+                break;
+            case 1: {
+                const std::optional<StockPoint> previous = slots.Exchange(packed, point, [&] {
+                    std::optional<StockPoint> out;
+                    StockPoint old;
+                    if (stocker.Take(&end, &start, context, old))
+                        out = old;
+                    stocker.Store(&end, &start, context, point);
+                    return out;
+                });
+                const auto it = model.find(packed);
+                ASSERT_EQ(previous.has_value(), it != model.end()) << contexts << " round " << round;
+                if (previous) {
+                    ASSERT_EQ(*previous, it->second) << contexts << " round " << round;
+                }
+                model[packed] = point;
+                break;
+            }
+            default: {
+                StockPoint taken;
+                const bool found =
+                    slots.Take(packed, taken, [&] { return stocker.Take(&end, &start, context, taken); });
+                const auto it = model.find(packed);
+                ASSERT_EQ(found, it != model.end()) << contexts << " round " << round;
+                if (found) {
+                    ASSERT_EQ(taken, it->second) << contexts << " round " << round;
+                    model.erase(it);
+                }
+            }
+            }
+        }
+    }
 }
 
 }  // namespace
