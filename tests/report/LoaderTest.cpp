@@ -384,5 +384,23 @@ TEST(Loader, DataFileGoneEndsTheLoaderWithOneMessage)
     EXPECT_EQ(data->RowCount(), 100u);
 }
 
+// A data file cut short after the report was opened, in the middle of a
+// record: the loader takes the whole records it can read and goes on with
+// the next file at that file's own numbers.
+TEST(Loader, AFileShorterThanItsRecordCountEndsWhereItCanBeRead)
+{
+    TempDir dir;
+    test::WriteCountedReport(dir.File("R"), {100, 100});
+    auto data = OpenData(dir.File("R"), dir.Path());
+    data->SetViewFilter(std::make_unique<KeepEveryRecordHook>());
+    ASSERT_EQ(::truncate(mxgen::DataFilePath(dir.File("R"), 0).c_str(), 512 + 60 * 16 + 8), 0);
+    EXPECT_EQ(data->Load(nullptr), 1);
+    std::vector<uint64_t> expected;
+    for (uint64_t n = 0; n < 200; ++n)
+        if (n < 60 || n >= 100)
+            expected.push_back(n);
+    EXPECT_EQ(test::RowRecords(*data), expected);
+}
+
 }  // namespace
 }  // namespace lumo
