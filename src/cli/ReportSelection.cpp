@@ -1,5 +1,6 @@
 #include "cli/ReportSelection.h"
 
+#include "app/ReportStepMatching.h"
 #include "platform/HostPath.h"
 #include "platform/INotifier.h"
 #include "project/ProjectPaths.h"
@@ -188,7 +189,8 @@ OpenedReports::OpenedReports(const ReportRequest& request)
     : m_notifier(std::make_unique<Notifier>()), m_app(std::make_unique<CMXLumoApp>(*m_notifier))
 {
     Selection selection(request);
-    m_app->SetReportSteps(m_reports.PrepareStep(selection), nullptr);
+    m_app->SetReportSteps(m_reports.PrepareStep(selection),
+                          request.matchSteps ? MatchStepsStep(m_reports) : CMXLumoApp::StartupStep());
     const bool started = m_app->InitInstance({request.projectFile, request.actMode});
     m_app->SetReportSteps(nullptr, nullptr);  // the selection lives only here
     if (started)

@@ -38,9 +38,13 @@ CDiffEngineBase::RunResult CDiffEngineBase::Run(IProgress* progress, bool merge)
         m_errorMessage = ResText(kCancelledText);
         return kCancelled;
     }
-    m_result = sink.Finish();
+    std::vector<CDiffItem> items = sink.Finish();
+    BuildResult(items, merge);
+    m_result = std::move(items);
     return kFinished;
 }
+
+void CDiffEngineBase::BuildResult(std::vector<CDiffItem>&, bool) {}
 
 bool CDiffEngineBase::Search(const diff::SearchSetup& setup)
 {

@@ -67,6 +67,9 @@ protected:
     // Runs the search; a derived class with a comparison that can be inlined
     // overrides this with diff::RunSearch and its own run function.
     virtual bool Search(const diff::SearchSetup& setup);
+    // Turns the finished items (1-based positions, merged when asked) into
+    // the result; the default keeps them as they are.
+    virtual void BuildResult(std::vector<CDiffItem>& items, bool merge);
 
 private:
     std::vector<CDiffItem> m_result;

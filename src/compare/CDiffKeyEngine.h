@@ -12,6 +12,44 @@
 
 namespace lumo {
 
+namespace diff {
+
+// Equal runs over two arrays of keys, as the search asks for them, and the
+// fetching of the keys a pass will compare soon.
+template <class Key>
+struct KeyRunner {
+    const Key* first = nullptr;
+    const Key* second = nullptr;
+
+    int64_t operator()(int64_t i1, int64_t i2, int64_t limit) const
+    {
+        const Key* a = first + i1;
+        const Key* b = second + i2;
+        constexpr int64_t kShortRun = 8;  // most diagonal steps end within a few keys
+        int64_t run = 0;
+        while (run < limit && run < kShortRun && a[run] == b[run])
+            ++run;
+        if (run < kShortRun || run == limit)
+            return run;
+        if constexpr (std::is_integral_v<Key> || std::is_enum_v<Key>) {
+            // Integer keys are equal exactly when their bytes are.
+            constexpr auto size = static_cast<int64_t>(sizeof(Key));
+            return run + EqualBytesRun(a + run, b + run, (limit - run) * size) / size;
+        } else {
+            while (run < limit && a[run] == b[run])
+                ++run;
+            return run;
+        }
+    }
+    void Prefetch(int64_t i1, int64_t i2) const
+    {
+        __builtin_prefetch(first + i1);
+        __builtin_prefetch(second + i2);
+    }
+};
+
+}  // namespace diff
+
 template <class Key>
 class CDiffKeyEngine : public CDiffEngineBase {
 public:
@@ -39,44 +77,11 @@ protected:
     int64_t GetFirstCount() const override { return static_cast<int64_t>(m_first.size()); }
     int64_t GetSecondCount() const override { return static_cast<int64_t>(m_second.size()); }
     int Compare(int64_t i1, int64_t i2) override { return m_first[i1] == m_second[i2] ? 0 : 1; }
-    int64_t EqualRun(int64_t i1, int64_t i2, int64_t limit) override { return KeyRun(i1, i2, limit); }
-    bool Search(const diff::SearchSetup& setup) override
-    {
-        return diff::RunSearch(setup, Runner{this});
-    }
+    int64_t EqualRun(int64_t i1, int64_t i2, int64_t limit) override { return Runner()(i1, i2, limit); }
+    bool Search(const diff::SearchSetup& setup) override { return diff::RunSearch(setup, Runner()); }
 
 private:
-    // What the search calls: equal runs, and fetching the keys it compares soon.
-    struct Runner {
-        const CDiffKeyEngine* engine;
-        int64_t operator()(int64_t i1, int64_t i2, int64_t limit) const { return engine->KeyRun(i1, i2, limit); }
-        void Prefetch(int64_t i1, int64_t i2) const
-        {
-            __builtin_prefetch(engine->m_first.data() + i1);
-            __builtin_prefetch(engine->m_second.data() + i2);
-        }
-    };
-
-    int64_t KeyRun(int64_t i1, int64_t i2, int64_t limit) const
-    {
-        const Key* a = m_first.data() + i1;
-        const Key* b = m_second.data() + i2;
-        constexpr int64_t kShortRun = 8;  // most diagonal steps end within a few keys
-        int64_t run = 0;
-        while (run < limit && run < kShortRun && a[run] == b[run])
-            ++run;
-        if (run < kShortRun || run == limit)
-            return run;
-        if constexpr (std::is_integral_v<Key> || std::is_enum_v<Key>) {
-            // Integer keys are equal exactly when their bytes are.
-            constexpr auto size = static_cast<int64_t>(sizeof(Key));
-            return run + diff::EqualBytesRun(a + run, b + run, (limit - run) * size) / size;
-        } else {
-            while (run < limit && a[run] == b[run])
-                ++run;
-            return run;
-        }
-    }
+    diff::KeyRunner<Key> Runner() const { return {m_first.data(), m_second.data()}; }
 
     std::span<const Key> m_first;
     std::span<const Key> m_second;

@@ -58,6 +58,8 @@ public:
     // Sends the percentage when it grew; false once cancelled.
     bool Advance(int percent);
     bool Cancelled() const { return m_cancelled; }
+    // Where the gate reports; null without a progress sink.
+    IProgress* Progress() const { return m_progress; }
 
 private:
     static constexpr int kTicksPerClockRead = 4096;

@@ -1,0 +1,186 @@
+// mxlumo compare: the function comparison list of two reports in a
+// comparison mode, as the main window shows it after the mode command: both
+// reports analysed, their functions paired by name, each row with the
+// statistics texts of both reports, whether they differ and how much.
+// Rows that neither report measured are left out, as in the list.
+
+#include "cli/CliFeedback.h"
+#include "cli/Command.h"
+#include "cli/ReportSelection.h"
+#include "compare/CAnalysisFunctionStatistics.h"
+#include "compare/CFuncCompareList.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <vector>
+
+namespace lumo::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kProgramTimeUnit = 0;  // the lists' default: nanoseconds
+
+Json GradeJson(CFuncCompareListData::Grade grade)
+{
+    switch (grade) {
+    case CFuncCompareListData::Grade::kLarge: return "large";
+    case CFuncCompareListData::Grade::kSmall: return "small";
+    default: return nullptr;
+    }
+}
+
+const char* GradeText(CFuncCompareListData::Grade grade)
+{
+    switch (grade) {
+    case CFuncCompareListData::Grade::kLarge: return "large";
+    case CFuncCompareListData::Grade::kSmall: return "small";
+    default: return "-";
+    }
+}
+
+// A comparison mode of the command: its name, the list's mode number, what
+// the reports must have run for it and where its statistics come from. A
+// new mode is one more entry here.
+struct CompareMode {
+    const char* name;
+    int listMode;
+    void (*prepare)(OpenedReports& opened);
+    const IFunctionStatistics& (*statistics)(OpenedReports& opened, int side);
+};
+
+// Runs the function analysis of each report that has not run it yet (once
+// when both slots hold the same report).
+void RunFunctionAnalyses(OpenedReports& opened)
+{
+    CliNotifier notifier;
+    CliProgress progress;
+    const int reports = opened.Reports().SameReportInBothSlots() ? 1 : 2;
+    for (int index = 0; index < reports; ++index) {
+        CLumoReport& report = opened.Report(index);
+        if (!report.IsAnalysed() && report.RunFunctionAnalysis(index, &notifier, &progress) != kReportOk)
+            throw std::runtime_error(report.ErrorText());
+    }
+}
+
+const IFunctionStatistics& FunctionAnalysisStatistics(OpenedReports&, int)
+{
+    static const CAnalysisFunctionStatistics statistics;
+    return statistics;
+}
+
+constexpr int kPeriodListMode = 2;
+
+const CompareMode kModes[] = {
+    {"exec", CFuncCompareList::kExecutionTimeMode, RunFunctionAnalyses, FunctionAnalysisStatistics},
+    {"period", kPeriodListMode, RunFunctionAnalyses, FunctionAnalysisStatistics},
+};
+
+const CompareMode* FindMode(const std::string& name)
+{
+    for (const CompareMode& mode : kModes)
+        if (name == mode.name)
+            return &mode;
+    return nullptr;
+}
+
+Json StatisticsJson(const FunctionStatistics& statistics, const std::string& text)
+{
+    Json out{{"count", statistics.count}};
+    for (size_t v = 0; v < statistics.values.size(); ++v)
+        out["v" + std::to_string(v + 1)] = statistics.count != 0 ? Json(statistics.values[v]) : Json(nullptr);
+    out["text"] = text;
+    return out;
+}
+
+class CompareCommand : public Command {
+public:
+    std::string Name() const override { return "compare"; }
+    std::string Description() const override { return "the function comparison list of two reports"; }
+
+    void Configure(CLI::App& app) override
+    {
+        AddReportOptions(app, m_request, 2);
+        m_request.matchSteps = true;
+        std::vector<std::string> names;
+        for (const CompareMode& mode : kModes)
+            names.push_back(mode.name);
+        app.add_option("--mode", m_mode, "comparison mode: exec (execution times) or period")
+            ->required()
+            ->check(CLI::IsMember(names));
+        m_smallOption = app.add_option("--small", m_small, "mark differences up to N time-stamp units as small");
+        m_largeOption = app.add_option("--large", m_large, "mark differences from N time-stamp units on as large");
+        AddFormatOption(app, m_format, false);
+    }
+
+    int Run() override
+    {
+        const CompareMode& mode = *FindMode(m_mode);
+        OpenedReports opened(m_request);
+        mode.prepare(opened);
+
+        CLumoCompareSettings settings = opened.App().CompareSettings();
+        if (m_smallOption->count() > 0) {
+            settings.markSmall = true;
+            settings.smallLimit = m_small;
+        }
+        if (m_largeOption->count() > 0) {
+            settings.markLarge = true;
+            settings.largeLimit = m_large;
+        }
+        CFuncCompareList list;
+        if (!list.Fill(&opened.Report(0).Project(), &opened.Report(1).Project()))
+            throw std::runtime_error("the function comparison list could not be filled");
+        list.Evaluate(mode.listMode, mode.statistics(opened, 0), mode.statistics(opened, 1), settings,
+                      kProgramTimeUnit);
+
+        if (m_format == OutputFormat::Json)
+            PrintJson(list);
+        else
+            PrintText(list);
+        return 0;
+    }
+
+private:
+    static void PrintJson(const CFuncCompareList& list)
+    {
+        Json rows = Json::array();
+        for (const CFuncCompareListData& row : list.Rows()) {
+            if (!row.shown)
+                continue;
+            rows.push_back({{"source", row.sourceText},
+                            {"function", row.functionText},
+                            {"differs", row.differs != 0},
+                            {"grade", GradeJson(row.RowGrade())},
+                            {"r1", StatisticsJson(row.statistics1, row.text1)},
+                            {"r2", StatisticsJson(row.statistics2, row.text2)}});
+        }
+        std::cout << Json{{"rows", rows}}.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    }
+
+    static void PrintText(const CFuncCompareList& list)
+    {
+        std::cout << "source\tfunction\tdiffers\tgrade\t#1\t#2\n";
+        for (const CFuncCompareListData& row : list.Rows())
+            if (row.shown)
+                std::cout << row.sourceText << '\t' << row.functionText << '\t' << (row.differs ? "yes" : "no")
+                          << '\t' << GradeText(row.RowGrade()) << '\t' << row.text1 << '\t' << row.text2 << '\n';
+    }
+
+    ReportRequest m_request;
+    std::string m_mode;
+    int32_t m_small = 0;
+    int32_t m_large = 0;
+    CLI::Option* m_smallOption = nullptr;
+    CLI::Option* m_largeOption = nullptr;
+    OutputFormat m_format = OutputFormat::Text;
+};
+
+}  // namespace
+
+LUMO_REGISTER_COMMAND(CompareCommand)
+
+}  // namespace lumo::cli

@@ -1,0 +1,153 @@
+// mxlumo diff: the record difference of two reports after their steps were
+// matched, as the difference step tracer builds it. Exit status 1 when the
+// reports differ, 0 when they are equal.
+//
+// Text output reads like a unified diff: a hunk per block, "@@ -P1,C1 +P2,C2
+// @@" with 0-based record positions, then the record texts of report #1
+// ("-") and of report #2 ("+").
+
+#include "app/CRAEnvDataEx.h"
+#include "cli/CliFeedback.h"
+#include "cli/Command.h"
+#include "cli/ReportSelection.h"
+#include "compare/CMXTestReportDiff.h"
+#include "platform/ResourceTexts.h"
+#include "report/CMXReportDataMgr.h"
+#include "report/RecordText.h"
+#include "report/ReportDataTextSource.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace lumo::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kDiffTitleText = 29021;
+constexpr int kDiffMessageText = 29022;
+
+// The record texts of one report: the record list's visible columns, the
+// non-empty cells of a record joined by two blanks.
+class RecordLines {
+public:
+    RecordLines(CLumoReport& report, const CRAEnvDataEx& settings)
+        : m_data(report.ReportData()->Data()),
+          m_source(*report.ReportData()),
+          m_text(report.Project(), m_data.Header(), m_source)
+    {
+        m_text.SetOptions(RecordDisplayOptions{});
+        for (const CRepoWndColorCol& column : settings.ColorColumns())
+            if (column.visible)
+                m_kinds.push_back(column.kind);
+    }
+
+    std::string Line(uint64_t record)
+    {
+        RecordRow row;
+        row.row = record;
+        row.record = RecordNumber(record);
+        if (!m_data.ReadRecord(row.record, row.bytes))
+            return std::to_string(record) + "  (unreadable)";
+        std::string line;
+        for (const std::string& cell : m_text.Texts(m_kinds, row))
+            if (!cell.empty())
+                line += (line.empty() ? "" : "  ") + cell;
+        return line;
+    }
+
+private:
+    CMXReportDataEx& m_data;
+    ReportDataTextSource m_source;
+    CRecordText m_text;
+    std::vector<int> m_kinds;
+};
+
+class DiffCommand : public Command {
+public:
+    std::string Name() const override { return "diff"; }
+    std::string Description() const override
+    {
+        return "the record difference of two reports (exit 1 when they differ)";
+    }
+
+    void Configure(CLI::App& app) override
+    {
+        AddReportOptions(app, m_request, 2);
+        m_request.matchSteps = true;
+        AddFormatOption(app, m_format, false);
+    }
+
+    int Run() override
+    {
+        OpenedReports opened(m_request);
+        CLumoReport& report1 = opened.Report(0);
+        CLumoReport& report2 = opened.Report(1);
+        CMXReportDataEx& data1 = report1.ReportData()->Data();
+        CMXReportDataEx& data2 = report2.ReportData()->Data();
+
+        CMXTestReportDiff diff;
+        diff.SetInputs(&report1.Project(), &data1, 0, -1, &report2.Project(), &data2, 0, -1);
+        CliProgress progress;
+        progress.SetTitle(ResText(kDiffTitleText));
+        progress.SetText(ResText(kDiffMessageText));
+        if (diff.Run(&progress, true) != CDiffEngineBase::kFinished)
+            throw std::runtime_error(diff.GetErrorMessage());
+
+        const std::vector<CDiffItem>& blocks = diff.Items();
+        if (m_format == OutputFormat::Json)
+            WriteJson(diff, blocks);
+        else
+            WriteText(opened, diff, blocks);
+        std::cout.flush();
+        return blocks.empty() ? 0 : 1;
+    }
+
+private:
+    static void WriteJson(const CMXTestReportDiff& diff, const std::vector<CDiffItem>& blocks)
+    {
+        std::cout << "{\"records1\":" << diff.FirstCount() << ",\"records2\":" << diff.SecondCount()
+                  << ",\"blocks\":[";
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const CDiffItem& block = blocks[i];
+            std::cout << (i ? "," : "") << "\n"
+                      << Json{{"kind", block.kind},
+                              {"pos1", block.position1},
+                              {"pos2", block.position2},
+                              {"count1", block.count1},
+                              {"count2", block.count2}}
+                             .dump();
+        }
+        std::cout << "\n]}\n";
+    }
+
+    static void WriteText(OpenedReports& opened, const CMXTestReportDiff& diff, const std::vector<CDiffItem>& blocks)
+    {
+        const CRAEnvDataEx& settings = opened.App().EnvSettings();
+        RecordLines lines1(opened.Report(0), settings);
+        RecordLines lines2(opened.Report(1), settings);
+        auto name = [](CLumoReport& report) { return report.EnvironmentName() + "/" + report.ReportName(); };
+        std::cout << "--- #1 " << name(opened.Report(0)) << " (" << diff.FirstCount() << " records)\n"
+                  << "+++ #2 " << name(opened.Report(1)) << " (" << diff.SecondCount() << " records)\n";
+        for (const CDiffItem& block : blocks) {
+            std::cout << "@@ -" << block.position1 << "," << block.count1 << " +" << block.position2 << ","
+                      << block.count2 << " @@\n";
+            for (int64_t i = 0; i < block.count1; ++i)
+                std::cout << '-' << lines1.Line(static_cast<uint64_t>(block.position1 + i)) << '\n';
+            for (int64_t i = 0; i < block.count2; ++i)
+                std::cout << '+' << lines2.Line(static_cast<uint64_t>(block.position2 + i)) << '\n';
+        }
+    }
+
+    ReportRequest m_request;
+    OutputFormat m_format = OutputFormat::Text;
+};
+
+}  // namespace
+
+LUMO_REGISTER_COMMAND(DiffCommand)
+
+}  // namespace lumo::cli

@@ -1,0 +1,105 @@
+#pragma once
+// The record difference of two test reports: which records of a range of
+// the first report and a range of the second differ, as blocks of a
+// shortest edit script. Records are compared by meaning (see RecordClass):
+// test-point records are equal when their steps are each other's matched
+// step (CLumoStepAttacher) with the same flag word.
+//
+// Reports may hold hundreds of millions of records. The run therefore reads
+// each range once, front to back, and writes one 32-bit key per record into
+// a work file mapped into memory ("_MX70_WORK_<n>LUMO0.tmp" and "...LUMO1.tmp"
+// in the settings folder); the search then compares keys. The work files
+// exist only during Run and are deleted on every way out of it (finished,
+// cancelled, failed). The search itself holds at most its node budget.
+//
+// Blocks carry 0-based record positions relative to the compared ranges,
+// kinds 1 (records only in the first range), 2 (only in the second) and 3
+// (changed), and the records of each side they cover; on a side with count
+// 0 the position is the record before which the block stands.
+//
+//   CMXTestReportDiff diff;
+//   diff.SetInputs(&project1, &data1, 0, -1, &project2, &data2, 0, -1);
+//   if (diff.Run(&progress, true) == CDiffEngineBase::kFinished) ... diff.Items()
+//
+// A work file that cannot be made throws FileException out of Run.
+
+#include "compare/CDiffEngineBase.h"
+#include "compare/RecordClassTable.h"
+#include "report/RecordNumber.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace lumo {
+
+class CRAProject;
+class CReportSharedBase;
+class ReportRecordComparer;
+
+class CMXTestReportDiff : public CDiffEngineBase {
+public:
+    static constexpr const char* kFirstKeysName = "LUMO0.tmp";
+    static constexpr const char* kSecondKeysName = "LUMO1.tmp";
+
+    // Figures of the last run's key pass.
+    struct KeyStats {
+        uint64_t classes = 0;      // classes entered in the table
+        uint64_t unconfirmed = 0;  // records with an unconfirmed key
+        uint64_t confirmations = 0;  // record pairs compared record by record
+    };
+
+    CMXTestReportDiff();
+    ~CMXTestReportDiff() override;
+
+    // Resets, then compares records start1..end1 of the first report with
+    // start2..end2 of the second. An end at or beyond the report's record
+    // count, or -1, means up to its last record.
+    void SetInputs(CRAProject* project1, CReportSharedBase* data1, int64_t start1, int64_t end1,
+                   CRAProject* project2, CReportSharedBase* data2, int64_t start2, int64_t end2);
+    void Reset() override;
+
+    // Where the work files go; the settings folder when empty.
+    void SetWorkFolder(const std::string& folder) { m_workFolder = folder; }
+    // Bounds the memory of the class table (see RecordClassTable).
+    void SetClassTableLimit(size_t bytes) { m_classTableLimit = bytes; }
+
+    int64_t FirstCount() const { return m_count1; }
+    int64_t SecondCount() const { return m_count2; }
+    const KeyStats& KeyStatistics() const { return m_keyStats; }
+
+    // Record 0-based index1 of the first range against index2 of the second:
+    // 0 equal, 1 unequal.
+    int CompareRecords(int64_t index1, int64_t index2) { return Compare(index1, index2); }
+    // The data following those records: 0 equal, 1 unequal.
+    int CompareFollowing(int64_t index1, int64_t index2);
+
+protected:
+    bool HasFirstSequence() const override { return m_data1 != nullptr; }
+    bool HasSecondSequence() const override { return m_data2 != nullptr; }
+    int64_t GetFirstCount() const override { return m_count1; }
+    int64_t GetSecondCount() const override { return m_count2; }
+    int Compare(int64_t i1, int64_t i2) override;
+    bool Search(const diff::SearchSetup& setup) override;
+    // Positions become 0-based relative to the ranges.
+    void BuildResult(std::vector<CDiffItem>& items, bool merge) override;
+
+private:
+    ReportRecordComparer& Comparer();
+
+    CRAProject* m_project1 = nullptr;
+    CReportSharedBase* m_data1 = nullptr;
+    uint64_t m_start1 = 0;
+    int64_t m_count1 = 0;
+    CRAProject* m_project2 = nullptr;
+    CReportSharedBase* m_data2 = nullptr;
+    uint64_t m_start2 = 0;
+    int64_t m_count2 = 0;
+
+    std::string m_workFolder;
+    size_t m_classTableLimit = RecordClassTable::kDefaultByteLimit;
+    std::unique_ptr<ReportRecordComparer> m_comparer;
+    KeyStats m_keyStats;
+};
+
+}  // namespace lumo
