@@ -55,8 +55,10 @@ constexpr uint16_t kVariable = 0x0200;
 constexpr uint16_t kWrite = 0x2000;
 
 // The project of the scale report, step numbers as the generator gives them,
-// body steps as statements.
-void WriteAnalysisProject(const std::string& folder)
+// body steps as statements. Functions measure their periods and execution
+// times; a step's own period is measured only with everyStepPeriod (the
+// worst case: a period row per hit).
+void WriteAnalysisProject(const std::string& folder, bool everyStepPeriod)
 {
     const mxgen::ScaleOptions options;  // the functions do not depend on the size
     const std::vector<mxgen::ScaleFunction> functions = mxgen::ScaleFunctions(options);
@@ -70,12 +72,17 @@ void WriteAnalysisProject(const std::string& folder)
         int32_t line = 1;
         for (const mxgen::ScaleFunction* function : list) {
             mxgen::FunctionBuilder& f = source.AddFunction(function->name, line);
-            f.AddStep(kEntry, 2);
+            std::vector<mxgen::GenStep*> steps;
+            steps.push_back(&f.AddStep(kEntry, 2));
             for (int body = 0; body < mxgen::ScaleFunction::kBodySteps; ++body)
-                f.AddStep(kStatement, 3 + body);
-            f.AddStep(kVariable, 7).variableName = "value";
-            f.AddStep(kExit, 8);
-            f.AddStep(kWrite, 9).variableName = "output";
+                steps.push_back(&f.AddStep(kStatement, 3 + body));
+            steps.push_back(&f.AddStep(kVariable, 7));
+            steps.back()->variableName = "value";
+            steps.push_back(&f.AddStep(kExit, 8));
+            steps.push_back(&f.AddStep(kWrite, 9));
+            steps.back()->variableName = "output";
+            for (mxgen::GenStep* step : steps)
+                step->activeFlag = everyStepPeriod;
             line += 12;
         }
     }
@@ -257,10 +264,14 @@ int main(int argc, char** argv)
     }
     const fs::path analysisFolder = work / "analysis";
     const std::string projectFile = (analysisFolder / "project.prj").string();
-    if (!fs::exists(analysisFolder / ".complete")) {
-        fs::remove_all(analysisFolder);
-        WriteAnalysisProject(analysisFolder.string());
-        std::ofstream(analysisFolder / ".complete") << "done\n";
+    const fs::path everyStepFolder = work / "analysis-step-periods";
+    const std::string everyStepProject = (everyStepFolder / "project.prj").string();
+    for (const auto& [folder, everyStep] : {std::pair{analysisFolder, false}, std::pair{everyStepFolder, true}}) {
+        if (!fs::exists(folder / ".complete")) {
+            fs::remove_all(folder);
+            WriteAnalysisProject(folder.string(), everyStep);
+            std::ofstream(folder / ".complete") << "done\n";
+        }
     }
     const std::vector<std::string> files = lumo::ListDataFiles(report);
     uint64_t bytes = 0;
@@ -281,6 +292,8 @@ int main(int argc, char** argv)
     const Figure withoutTables =
         Best(runs, {self, "analyze", projectFile, report, std::to_string(chunk), std::to_string(threads), "no-tables"},
              true, scratch);
+    const Figure everyStep = Best(
+        runs, {self, "analyze", everyStepProject, report, std::to_string(chunk), std::to_string(threads)}, true, scratch);
 
     const uint64_t records = std::strtoull(Field(analysis.line, "records").c_str(), nullptr, 10);
     const double n = double(records);
@@ -297,7 +310,9 @@ int main(int argc, char** argv)
     row("reference scan (read + step hash lookup)", scanFigure);
     row("function analysis", analysis);
     row("  the same without writing the tables", withoutTables);
+    row("  every step measuring its own period", everyStep);
     std::printf("\nanalysis: %s\n", analysis.line.c_str());
+    std::printf("every step's period: %s\n", everyStep.line.c_str());
     std::printf("ratios are throughputs (reference seconds / figure seconds); cpu s: user + system time of\n"
                 "the measured part (all threads), which other jobs on the machine do not inflate\n");
     std::printf("goals: at least 100 M records/s; at least half the reference scan's throughput (vs scan >= 0.5);\n"

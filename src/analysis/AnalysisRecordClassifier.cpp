@@ -75,15 +75,20 @@ void AnalysisRecordClassifier::SwitchTask(int core, uint32_t threadId, uint32_t 
 void AnalysisRecordClassifier::Hit(const StepRuntime& s, uint64_t record, uint64_t time, int core, HitChunk& hits)
 {
     ++m_counters.hits;
-    AnalysisHit& hit = hits.Add();
-    hit.step = &s;
-    hit.record = record;
-    hit.time = time;
-    hit.context = m_contexts[size_t(core)];
-    // The pass count of the step, kept here until the run ends.
-    if (s.index >= m_passes.size())
-        m_passes.resize(std::max<size_t>(size_t(s.index) + 1, 2 * m_passes.size()), 0);
-    ++m_passes[s.index];
+    if (s.measured) {
+        AnalysisHit& hit = hits.Add();
+        hit.step = &s;
+        hit.record = record;
+        hit.time = time;
+        hit.context = m_contexts[size_t(core)];
+    }
+    // The pass count and last hit of the step, kept here until the run ends.
+    if (s.index >= m_tallies.size())
+        m_tallies.resize(std::max<size_t>(size_t(s.index) + 1, 2 * m_tallies.size()));
+    StepTally& tally = m_tallies[s.index];
+    ++tally.passes;
+    tally.lastHitTime = int64_t(time);
+    tally.lastHitRecord = uint32_t(record);
     if (s.listsCheckHits) {
         if (s.prop != nullptr) {
             StepAnalysisResults& results = s.prop->Analysis();
@@ -220,11 +225,16 @@ AnalysisRecordClassifier::Result AnalysisRecordClassifier::Classify(const MXReco
 void AnalysisRecordClassifier::WriteBack()
 {
     for (const StepRuntime& s : m_steps.Runtimes()) {
-        if (s.index >= m_passes.size() || m_passes[s.index] == 0)
+        if (s.index >= m_tallies.size() || m_tallies[s.index].passes == 0)
             continue;
-        s.step->AddPasses(m_passes[s.index]);
+        StepTally& tally = m_tallies[s.index];
+        s.step->AddPasses(tally.passes);
         MarkExecuted(*s.step);
-        m_passes[s.index] = 0;
+        if (s.prop != nullptr && s.keepsLastHit) {
+            s.prop->Analysis().lastHitTime = tally.lastHitTime;
+            s.prop->Analysis().lastHitRecord = int32_t(tally.lastHitRecord);
+        }
+        tally = StepTally{};
     }
 }
 

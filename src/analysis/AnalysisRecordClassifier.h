@@ -59,7 +59,7 @@ public:
     Result Classify(const MXRecord* records, size_t count, RecordNumber first, HitChunk& hits);
     // The end of the report.
     void Finish();
-    // Puts the pass counts into the steps (as far as the records went).
+    // Puts the pass counts and last hits into the steps (as far as the records went).
     void WriteBack();
 
     bool TriggerSeen() const { return m_triggerSeen; }
@@ -97,7 +97,13 @@ private:
     bool m_triggerSeen = false;
     ClassifierCounters m_counters;
     RecordNumber m_failedRecord;
-    std::vector<uint64_t> m_passes;  // per step runtime index
+    // What the classifier itself keeps of a step's hits, per runtime index.
+    struct StepTally {
+        uint64_t passes = 0;
+        int64_t lastHitTime = -1;
+        uint32_t lastHitRecord = 0;
+    };
+    std::vector<StepTally> m_tallies;
 };
 
 }  // namespace lumo

@@ -124,6 +124,8 @@ StepRuntime* AnalysisStepTable::RuntimeOf(CRAStepSimple* step, uint32_t recordSo
         rt.countedBy.emplace_back(boundary, IndexIn(boundary->ExecCountPartners(), &prop));
     rt.hasExecTimeWork = !rt.startsFor.empty() || !rt.partners.empty();
     rt.hasCountWork = !rt.countedBy.empty() || !prop.ExecCountPartners().empty();
+    rt.measured = rt.PeriodMeasured() || rt.hasExecTimeWork || rt.hasCountWork;
+    rt.keepsLastHit = !(rt.funcIn && rt.function == nullptr);
     return &rt;
 }
 

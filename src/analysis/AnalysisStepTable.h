@@ -49,6 +49,12 @@ struct alignas(64) StepRuntime {
     bool ownPeriodOn = false;
     bool hasExecTimeWork = false;
     bool hasCountWork = false;
+    // A hit goes to the measurement threads: the step has a period, an
+    // execution-time or a count to measure. The others only count passes and
+    // keep their last hit, which the classifier does itself.
+    bool measured = false;
+    // The step keeps its last hit (a full step, and a FuncIn step only with its function).
+    bool keepsLastHit = false;
     bool keyFromPartner = false;  // sourceKey still that of a start step's record
     CRAStepSimple* step = nullptr;
     CRAStepProp* prop = nullptr;  // null when the step is no full step

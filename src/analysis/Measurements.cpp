@@ -71,44 +71,39 @@ void PeriodMeasurement::Process(const HitChunk& hits)
 void PeriodMeasurement::Hit(const AnalysisHit& hit)
 {
     const StepRuntime& s = *hit.step;
-    if (s.prop == nullptr || (s.funcIn && s.function == nullptr))
+    if (s.prop == nullptr || (s.funcIn && s.function == nullptr) || !s.PeriodMeasured())
         return;
     State& state = Grow(m_states, s);
     state.step = &s;
     const uint32_t record = uint32_t(hit.record);
-    if (s.PeriodMeasured()) {
-        // Only measured steps need their previous hit per context.
-        const StockPoint now{record, int64_t(hit.time)};
-        const uint64_t context = hit.context.Packed();
-        std::optional<StockPoint> previous = state.previous.Exchange(
-            context, now, [&] { return m_stocker.Exchange(s.step, hit.context, now); });
-        if (previous) {
-            const int64_t period = int64_t(hit.time - uint64_t(previous->value));
-            if (!s.limits.Passes(period)) {
-                StepAnalysisResults& results = s.prop->Analysis();
-                results.periodViolations.push_back(period);
-                results.periodViolationRecords.push_back({record, previous->record});
-                if (s.functionPeriodOn)
-                    s.function->Analysis().periodViolation = true;
-                if (s.ownPeriodOn)
-                    s.step->MarkLimitViolated();
-            }
-            Extend(state.minimum, state.maximum, period, state.count == 0);
-            ++state.count;
-            state.sum += double(period);
-            const bool interval = WriteInside(m_lastWrite, WidenRecord(hit.record, previous->record), hit.record);
-            if (s.ownPeriodOn && m_stepPeriods != nullptr)
-                Append(m_stepPeriods, FuncTable::StepPeriod, hit.record, period, s.sourceKey, s.number,
-                       previous->record, interval);
-            if (s.funcIn && m_functionPeriods != nullptr)
-                Append(m_functionPeriods, FuncTable::FunctionPeriod, hit.record, period, s.sourceKey, s.number,
-                       previous->record, interval);
-        } else {
-            state.firstHitSeen = true;
+    const StockPoint now{record, int64_t(hit.time)};
+    const uint64_t context = hit.context.Packed();
+    std::optional<StockPoint> previous = state.previous.Exchange(
+        context, now, [&] { return m_stocker.Exchange(s.step, hit.context, now); });
+    if (previous) {
+        const int64_t period = int64_t(hit.time - uint64_t(previous->value));
+        if (!s.limits.Passes(period)) {
+            StepAnalysisResults& results = s.prop->Analysis();
+            results.periodViolations.push_back(period);
+            results.periodViolationRecords.push_back({record, previous->record});
+            if (s.functionPeriodOn)
+                s.function->Analysis().periodViolation = true;
+            if (s.ownPeriodOn)
+                s.step->MarkLimitViolated();
         }
+        Extend(state.minimum, state.maximum, period, state.count == 0);
+        ++state.count;
+        state.sum += double(period);
+        const bool interval = WriteInside(m_lastWrite, WidenRecord(hit.record, previous->record), hit.record);
+        if (s.ownPeriodOn && m_stepPeriods != nullptr)
+            Append(m_stepPeriods, FuncTable::StepPeriod, hit.record, period, s.sourceKey, s.number,
+                   previous->record, interval);
+        if (s.funcIn && m_functionPeriods != nullptr)
+            Append(m_functionPeriods, FuncTable::FunctionPeriod, hit.record, period, s.sourceKey, s.number,
+                   previous->record, interval);
+    } else {
+        state.firstHitSeen = true;
     }
-    state.lastHitTime = int64_t(hit.time);
-    state.lastHitRecord = record;
 }
 
 void PeriodMeasurement::WriteBack()
@@ -117,8 +112,6 @@ void PeriodMeasurement::WriteBack()
         if (state.step == nullptr)
             continue;
         StepAnalysisResults& results = state.step->prop->Analysis();
-        results.lastHitTime = state.lastHitTime;
-        results.lastHitRecord = int32_t(state.lastHitRecord);
         if (state.count > 0) {
             results.periodCount = state.count;
             results.periodSum = state.sum;

@@ -65,8 +65,6 @@ private:
         double sum = 0;
         int64_t minimum = 0;
         int64_t maximum = 0;
-        int64_t lastHitTime = -1;
-        uint32_t lastHitRecord = 0;
     };
     void Hit(const AnalysisHit& hit);
 
