@@ -1,6 +1,7 @@
 // mxlumo records, run as the program it is, on the demo workspace.
 
 #include "mxgen/DemoWorkspace.h"
+#include "mxgen/ReportWriter.h"
 #include "platform/ResourceTexts.h"
 #include "support/TempDir.h"
 
@@ -169,6 +170,57 @@ TEST_F(RecordsCommandTest, RowsPastTheEndAreNone)
     run = Mxlumo(Records({"--report", "run1", "--from", "100000", "--format", "json"}));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(nlohmann::json::parse(run.out)["rows"].empty());
+}
+
+// The same run recorded in each record layout: every format type gives the
+// same readable rows (source, function, time) for its test points.
+TEST_F(RecordsCommandTest, EveryFormatTypeGivesReadableRows)
+{
+    for (uint32_t format = 1; format <= 5; ++format) {
+        SCOPED_TRACE("format type " + std::to_string(format));
+        const std::string folder = s_work->Path() + "/format" + std::to_string(format);
+        mxgen::ReportFolderOptions options;
+        options.header.formatType = format;
+        mxgen::ReportFolderWriter writer(folder, options);
+        const mxgen::RecordEncoder& encode = writer.Encoder();
+        writer.Add(encode.Event(1, 1000));
+        writer.Add(encode.TestPoint(1, 1, 1040));  // main's entry
+        writer.Add(encode.TestPoint(1, 3, 1065));  // init_board's entry
+        writer.Add(encode.TestPoint(1, 4, 1375, 1));  // and its exit, on core 1
+        writer.Add(encode.Performance(1000, 4000));
+        if (format <= 2)
+            writer.Add(encode.Kernel(7, 1400));
+        writer.Close();
+
+        ToolRun run = Mxlumo(Records({"--report", folder, "--format", "json"}));
+        ASSERT_EQ(run.status, 0) << run.err;
+        nlohmann::json json = nlohmann::json::parse(run.out);
+        EXPECT_EQ(json["totalRows"], writer.RecordCount());
+        std::vector<int> kinds;
+        for (const auto& column : json["columns"])
+            kinds.push_back(column["kind"]);
+        auto column = [&](int kind) { return size_t(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin()); };
+        const auto& rows = json["rows"];
+        ASSERT_EQ(rows.size(), writer.RecordCount());
+        struct Expected {
+            const char* function;
+            const char* time;
+            const char* core;
+        } expected[] = {{"main", "10,400", "0"}, {"init_board", "10,650", "0"}, {"init_board", "13,750", "1"}};
+        for (size_t i = 0; i < std::size(expected); ++i) {
+            const auto& cells = rows[i + 1]["cells"];
+            EXPECT_EQ(cells[column(1)], "main.c") << i;
+            EXPECT_EQ(cells[column(2)], expected[i].function) << i;
+            EXPECT_EQ(cells[column(6)], expected[i].time) << i;
+            EXPECT_EQ(cells[column(77)], expected[i].core) << i;
+        }
+        for (const auto& row : rows) {
+            bool anyText = false;
+            for (size_t c = 1; c < row["cells"].size(); ++c)
+                anyText |= !row["cells"][c].get<std::string>().empty();
+            EXPECT_TRUE(anyText) << row.dump();
+        }
+    }
 }
 
 TEST_F(RecordsCommandTest, BadInputEndsWithOneMessage)
