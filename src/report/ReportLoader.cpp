@@ -6,6 +6,7 @@
 #include "report/DataFile.h"
 #include "report/DataFileHeaderLayout.h"
 #include "report/IContextTimeline.h"
+#include "report/ReadAheadBlocks.h"
 #include "platform/Exceptions.h"
 #include "platform/INotifier.h"
 #include "platform/IProgress.h"
@@ -120,17 +121,12 @@ bool ReportLoader::RunFile(size_t f, const std::string& path, uint64_t count, ui
     const uint64_t step = std::max<uint64_t>(1, std::min(count / percentPerFile, kMaxProgressStep));
     uint64_t position = m_positions[f];
     uint64_t nextProgress = position + step;
-    std::vector<MXRecord> block(static_cast<size_t>(std::min<uint64_t>(kReadRecords, std::max<uint64_t>(count, 1))));
+    ReadAheadBlocks blocks(file, position, count,
+                           static_cast<size_t>(std::min<uint64_t>(kReadRecords, std::max<uint64_t>(count - position, 1))));
 
     while (position < count) {
-        size_t wanted = static_cast<size_t>(std::min<uint64_t>(block.size(), count - position));
-        size_t got = 0;
-        try {
-            got = file.ReadAt(kDataFileHeaderSize + position * kRecordSize, block.data(), wanted * kRecordSize) /
-                  kRecordSize;
-        } catch (const FileException&) {
-            got = 0;
-        }
+        std::span<const MXRecord> block = blocks.Next();
+        const size_t got = block.size();
         if (got == 0)
             break;  // the file ends before its record count
         for (size_t offset = 0; offset < got; offset += kBatchRecords) {
