@@ -49,6 +49,11 @@ public:
         uint64_t confirmations = 0;  // record pairs compared record by record
     };
 
+    // Records of both ranges together above which the explorer asks before
+    // comparing them (text 26020): the run may take long.
+    static constexpr int64_t kConfirmAbove = 0x20000;
+    static bool NeedsConfirmation(int64_t count1, int64_t count2) { return count1 + count2 > kConfirmAbove; }
+
     CMXTestReportDiff();
     ~CMXTestReportDiff() override;
 

@@ -18,6 +18,7 @@
 // Unlike a comparison that looks at one side first, every rule here is
 // symmetric, so that a class can be computed for each record on its own.
 
+#include "report/CMXReportField.h"
 #include "report/MXRecord.h"
 #include "report/RecordDecoder.h"
 
@@ -68,6 +69,15 @@ public:
     RecordClassifier(CRAProject* project, const CMXReportHeader& header, int side);
 
     RecordClass Classify(const MXRecord& record);
+    // Whether the record names a step (it is no performance, analog notify
+    // or dump record); such records with the same tag classify alike when
+    // their step is found.
+    bool NamesStep(const MXRecord& record) const
+    {
+        return !m_field.Flag(record, kFlagEntryPerformance) && !m_field.Flag(record, kFlagEntryAnalogNotify) &&
+               !m_field.Flag(record, kFlagEntryDump);
+    }
+    uint64_t StepTag(const MXRecord& record) const { return m_decoder.CacheTag(record); }
     const CMXReportField& Field() const { return m_field; }
     int Side() const { return m_side; }
 

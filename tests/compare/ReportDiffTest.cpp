@@ -187,6 +187,14 @@ TEST(ReportDiffTest, RangesAreComparedWithPositionsRelativeToThem)
     EXPECT_THAT(diff.Items(), ElementsAre(Block(3, 5, 5, 1, 1)));
 }
 
+TEST(ReportDiffTest, AsksBeforeComparingMoreThan131072Records)
+{
+    EXPECT_FALSE(CMXTestReportDiff::NeedsConfirmation(65536, 65536));
+    EXPECT_FALSE(CMXTestReportDiff::NeedsConfirmation(0, 131072));
+    EXPECT_TRUE(CMXTestReportDiff::NeedsConfirmation(65536, 65537));
+    EXPECT_TRUE(CMXTestReportDiff::NeedsConfirmation(70000, 70000));
+}
+
 // Random report pairs: the blocks must make a shortest edit script under the
 // record comparison, worked out here pair by pair.
 TEST(ReportDiffTest, BlocksMakeAShortestEditScriptOfRandomReports)
