@@ -1,0 +1,14 @@
+#pragma once
+// What the route pass tells the user besides the analyzer's texts.
+
+namespace lumo::RoutePassTexts {
+
+inline constexpr int kNoProfile = 20160;      // no test environment or no profile
+inline constexpr int kNoProject = 20161;
+inline constexpr int kRouteInconsistent = 20163;
+inline constexpr int kOutOfMemory = 20295;
+inline constexpr const char* kRouteListFailed =
+    "Internal error: The function-execution-data file could not initialized.";
+inline constexpr const char* kRouteFileName = "$$_MX_FUNC_EXEC_ROUTE_ITEM$$.idx";
+
+}  // namespace lumo::RoutePassTexts
