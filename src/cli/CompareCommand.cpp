@@ -4,6 +4,7 @@
 // statistics texts of both reports, whether they differ and how much.
 // Rows that neither report measured are left out, as in the list.
 
+#include "app/SequenceFunctionStatistics.h"
 #include "cli/CliFeedback.h"
 #include "cli/Command.h"
 #include "cli/ReportSelection.h"
@@ -12,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
@@ -72,11 +74,34 @@ const IFunctionStatistics& FunctionAnalysisStatistics(OpenedReports&, int)
     return statistics;
 }
 
+// Runs the sequence analysis of each report that has not run it yet.
+void RunSequenceAnalyses(OpenedReports& opened)
+{
+    CliNotifier notifier;
+    CliProgress progress;
+    const int reports = opened.Reports().SameReportInBothSlots() ? 1 : 2;
+    for (int index = 0; index < reports; ++index) {
+        CLumoReport& report = opened.Report(index);
+        if (!report.IsSequenceAnalysed() && !report.RunSequenceAnalysis(&notifier, &progress))
+            throw std::runtime_error("the sequence analysis of report #" + std::to_string(index + 1) + " failed");
+    }
+}
+
+// The net times of the calls in each report's sequence table.
+const IFunctionStatistics& SequenceStatistics(OpenedReports& opened, int side)
+{
+    static std::unique_ptr<SequenceFunctionStatistics> statistics[2];
+    statistics[side & 1] = std::make_unique<SequenceFunctionStatistics>(opened.Report(side).SequenceTable());
+    return *statistics[side & 1];
+}
+
 constexpr int kPeriodListMode = 2;
 
 const CompareMode kModes[] = {
     {"exec", CFuncCompareList::kExecutionTimeMode, RunFunctionAnalyses, FunctionAnalysisStatistics},
     {"period", kPeriodListMode, RunFunctionAnalyses, FunctionAnalysisStatistics},
+    // Net times are times: the rows read as in the execution-time mode.
+    {"sequence", CFuncCompareList::kExecutionTimeMode, RunSequenceAnalyses, SequenceStatistics},
 };
 
 const CompareMode* FindMode(const std::string& name)
@@ -108,7 +133,7 @@ public:
         std::vector<std::string> names;
         for (const CompareMode& mode : kModes)
             names.push_back(mode.name);
-        app.add_option("--mode", m_mode, "comparison mode: exec (execution times) or period")
+        app.add_option("--mode", m_mode, "comparison mode: exec (execution times), period or sequence (net times of calls)")
             ->required()
             ->check(CLI::IsMember(names));
         m_smallOption = app.add_option("--small", m_small, "mark differences up to N time-stamp units as small");
