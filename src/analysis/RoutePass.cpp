@@ -20,6 +20,7 @@
 #include "routing/CRoutedCoreProcTable.h"
 #include "routing/CRoutedItemList.h"
 #include "routing/CRoutedProcData.h"
+#include "routing/stRoutedItem.h"
 
 #include <algorithm>
 #include <array>
@@ -64,7 +65,28 @@ public:
     }
 
     // False once the route became inconsistent (counters name the record).
+    // The items of the records walked are in the route list on return.
     bool Walk(const MXRecord* records, size_t count, uint64_t first)
+    {
+        const bool walked = WalkRecords(records, count, first);
+        if (!Flush())
+            return walked ? Inconsistent(first + count - 1) : false;
+        return walked;
+    }
+
+    // The end of the report: the final route item of the core of the last code-step hit.
+    bool Finish()
+    {
+        m_kernel.Finish();
+        m_counters.unfinishedKernelChunks = m_kernel.UnfinishedChunks();
+        const RoutedLastEntry& entry = m_last.Entry(m_lastHitCore);
+        if (entry.function == nullptr)
+            return true;
+        return Write(entry.record, entry.function, entry.time, m_lastHitCore, entry.task) && Flush();
+    }
+
+private:
+    bool WalkRecords(const MXRecord* records, size_t count, uint64_t first)
     {
         const CMXReportField& f = m_field;
         constexpr size_t kAhead = 8;
@@ -110,18 +132,6 @@ public:
         return true;
     }
 
-    // The end of the report: the final route item of the core of the last code-step hit.
-    bool Finish()
-    {
-        m_kernel.Finish();
-        m_counters.unfinishedKernelChunks = m_kernel.UnfinishedChunks();
-        const RoutedLastEntry& entry = m_last.Entry(m_lastHitCore);
-        if (entry.function == nullptr)
-            return true;
-        return Write(entry.record, entry.function, entry.time, m_lastHitCore, entry.task);
-    }
-
-private:
     bool Inconsistent(uint64_t g)
     {
         m_counters.inconsistent = true;
@@ -155,12 +165,40 @@ private:
         return flags[slot];
     }
 
+    // The route list's id of a function, through a direct-mapped cache.
+    uint32_t IdOf(const CRAFuncProp* function)
+    {
+        if (function == nullptr)
+            return 0;
+        IdSlot& slot = m_ids[(reinterpret_cast<uintptr_t>(function) >> 6) & (kIdSlots - 1)];
+        if (slot.function != function) {
+            slot.function = function;
+            slot.id = m_route.FunctionId(function);
+        }
+        return slot.id;
+    }
+
+    // Items are handed to the route list in batches (one lock each); a
+    // batch is flushed before a back-fill and at the end of every walk.
     bool Write(uint64_t g, const CRAFuncProp* function, uint64_t time, int core, int32_t task)
     {
-        if (!m_route.Add(uint32_t(g), function, time, uint32_t(core), task))
+        if (task < -1)
             return false;
+        stRoutedItem& item = m_batch[m_batchSize++];
+        item.recordNumber = uint32_t(g);
+        item.function = IdOf(function);
+        item.time = time;
+        item.core = uint32_t(core);
+        item.task = task;
         PendingFlag(core, task) = function == nullptr ? 1 : 0;
-        return true;
+        return m_batchSize < m_batch.size() || Flush();
+    }
+
+    bool Flush()
+    {
+        const bool added = m_route.AddBatch(m_batch.data(), m_batchSize);
+        m_batchSize = 0;
+        return added;
     }
 
     bool StartCore(int core, uint64_t time)
@@ -245,7 +283,7 @@ private:
         m_currentTask = task;
         m_currentFunction = function;
         if (!step.funcIn && PendingFlag(core, task)) {
-            if (!m_route.BackFill(core, task, function))
+            if (!Flush() || !m_route.BackFill(core, task, function))
                 return false;
             PendingFlag(core, task) = 0;
         }
@@ -314,6 +352,15 @@ private:
     std::array<int32_t, kCores> m_stackTask;
     // Per core and task (index task + 1): the last route item written had no function.
     std::array<std::vector<uint8_t>, kCores> m_pending;
+
+    static constexpr size_t kIdSlots = 4096;
+    struct IdSlot {
+        const CRAFuncProp* function = nullptr;
+        uint32_t id = 0;
+    };
+    std::vector<IdSlot> m_ids = std::vector<IdSlot>(kIdSlots);
+    std::vector<stRoutedItem> m_batch = std::vector<stRoutedItem>(4096);
+    size_t m_batchSize = 0;
 
     int m_lastHitCore = 0;
     int32_t m_currentTask = -1;

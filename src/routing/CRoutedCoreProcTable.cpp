@@ -25,27 +25,29 @@ void CRoutedCoreProcTable::Clear()
     for (auto& list : m_lists) {
         std::lock_guard guard(list->lock);
         list->items.Close();
+        list->created = false;
     }
     m_filled = false;
+    m_ready = false;
     Rewind();
 }
 
 bool CRoutedCoreProcTable::CreateFiles()
 {
-    for (int core = 0; core < kCoreCount; ++core) {
-        List& list = *m_lists[size_t(core)];
-        bool created;
-        {
-            std::lock_guard guard(list.lock);
-            created = list.items.Create(std::string(kFilePrefix) + std::to_string(core) + ".idx", kBlockSize);
-        }
-        if (!created) {
-            Clear();
-            return false;
-        }
-    }
-    Rewind();
+    Clear();
+    m_ready = true;
     return true;
+}
+
+// Under the list's lock.
+bool CRoutedCoreProcTable::EnsureCreated(List& list, int core)
+{
+    if (list.created)
+        return true;
+    if (!m_ready)
+        return false;
+    list.created = list.items.Create(std::string(kFilePrefix) + std::to_string(core) + ".idx", kBlockSize);
+    return list.created;
 }
 
 bool CRoutedCoreProcTable::Append(int core, int32_t task, uint64_t time)
@@ -57,7 +59,7 @@ bool CRoutedCoreProcTable::Append(int core, int32_t task, uint64_t time)
     item.task = task;
     item.time = time;
     std::lock_guard guard(list.lock);
-    return list.items.Append(item);
+    return EnsureCreated(list, core) && list.items.Append(item);
 }
 
 bool CRoutedCoreProcTable::ReadItem(int core, uint64_t position, uint64_t& time, int32_t& task)

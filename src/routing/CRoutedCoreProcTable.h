@@ -30,8 +30,9 @@ public:
 
     // Empties every list (their files go) and clears the filled flag.
     void Clear();
-    // Creates the 64 files "$$_MX_ProcTrans<core>.idx"; when one fails,
-    // everything is cleared again and false returned.
+    // Starts the 64 empty lists, files "$$_MX_ProcTrans<core>.idx". A list
+    // takes its buffers at its first item; an append whose list cannot be
+    // made fails.
     bool CreateFiles();
     // Ignored (true) for cores above 63; false when the append fails.
     bool Append(int core, int32_t task, uint64_t time);
@@ -55,7 +56,11 @@ private:
     struct List {
         std::mutex lock;
         CMXTimeIndex<stRoutedProcTrans> items;
+        // The list is made on its first item: most reports use a few cores,
+        // and each list holds buffers of its own.
+        bool created = false;
     };
+    bool EnsureCreated(List& list, int core);
     // The loader's position in a core's list.
     struct Cursor {
         uint64_t next = 0;           // the next item not reached yet
@@ -71,6 +76,7 @@ private:
     std::array<std::unique_ptr<List>, kCoreCount> m_lists;
     std::array<Cursor, kCoreCount> m_cursors;
     bool m_filled = false;
+    bool m_ready = false;  // CreateFiles was called since the last Clear
 };
 
 }  // namespace lumo

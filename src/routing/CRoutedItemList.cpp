@@ -37,6 +37,11 @@ bool CRoutedItemList::Add(const stRoutedItem& item)
     if (item.task < -1)
         return false;  // not a task index
     std::lock_guard guard(m_lock);
+    return AddLocked(item);
+}
+
+bool CRoutedItemList::AddLocked(const stRoutedItem& item)
+{
     const uint64_t position = m_items.Length();
     if (!m_items.Append(item))
         return false;
@@ -51,16 +56,27 @@ bool CRoutedItemList::Add(const stRoutedItem& item)
 bool CRoutedItemList::Add(uint32_t recordNumber, const CRAFuncProp* function, uint64_t time, uint32_t core,
                           int32_t task)
 {
+    if (task < -1)
+        return false;
+    // One lock for the function id and the append: the route pass adds an
+    // item at every call and return.
+    std::lock_guard guard(m_lock);
     stRoutedItem item;
     item.recordNumber = recordNumber;
-    {
-        std::lock_guard guard(m_lock);
-        item.function = FunctionIdLocked(function);
-    }
+    item.function = FunctionIdLocked(function);
     item.time = time;
     item.core = core;
     item.task = task;
-    return Add(item);
+    return AddLocked(item);
+}
+
+bool CRoutedItemList::AddBatch(const stRoutedItem* items, size_t count)
+{
+    std::lock_guard guard(m_lock);
+    for (size_t i = 0; i < count; ++i)
+        if (items[i].task < -1 || !AddLocked(items[i]))
+            return false;
+    return true;
 }
 
 bool CRoutedItemList::BackFill(int core, int32_t task, const CRAFuncProp* function)

@@ -40,6 +40,9 @@ public:
     // flag of that core and task tells whether this item had no function.
     bool Add(const stRoutedItem& item);
     bool Add(uint32_t recordNumber, const CRAFuncProp* function, uint64_t time, uint32_t core, int32_t task);
+    // Items whose function ids came from FunctionId, appended in order under
+    // one lock; false at the first item that could not be appended.
+    bool AddBatch(const stRoutedItem* items, size_t count);
     // Gives every pending item of the core and task the function and clears
     // that task's pending positions and flag. False for a core above 63 or
     // when an item cannot be read or written back.
@@ -65,6 +68,7 @@ public:
 
 private:
     void Reset();
+    bool AddLocked(const stRoutedItem& item);
     uint32_t FunctionIdLocked(const CRAFuncProp* function);
 
     mutable std::mutex m_lock;
