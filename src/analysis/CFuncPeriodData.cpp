@@ -3,6 +3,9 @@
 #include "platform/NamedMutex.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace lumo {
 namespace {
@@ -38,12 +41,24 @@ void CFuncPeriodData::Close()
 bool CFuncPeriodData::AddRecord(uint32_t recordNumber, int64_t value, uint32_t sourceKey, uint16_t number,
                                 uint32_t startRecordNumber, bool interval)
 {
+    // The record is made as two 16-byte halves: filled field by field, the
+    // copy into the block would wait for the narrow stores to land in memory
+    // (a store-forwarding stall per half, most of the cost of an append).
     stFuncPeriod record;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set_epi64x(value, int64_t(recordNumber));
+    const __m128i high = _mm_set_epi64x(int64_t(uint64_t(startRecordNumber) | uint64_t(interval ? 1 : 0) << 32),
+                                        int64_t(Key(sourceKey, number)));
+    static_assert(sizeof(record) == 2 * sizeof(__m128i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&record), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&record) + 1, high);
+#else
     record.recordNumber = recordNumber;
     record.value = value;
     record.key = Key(sourceKey, number);
     record.startRecordNumber = startRecordNumber;
     record.intervalFlag = interval ? 1 : 0;
+#endif
     return m_open && m_records.Append(record);
 }
 
