@@ -189,6 +189,24 @@ Figure Best(int runs, const std::vector<std::string>& args, bool ownTime, const 
     return best;
 }
 
+// FNV-1a over the records of the tables, in table order.
+uint64_t TablesChecksum(std::array<lumo::CFuncPeriodData, lumo::kFuncTableCount>& tables)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (lumo::CFuncPeriodData& table : tables) {
+        for (uint64_t i = 0; i < table.Count(); ++i) {
+            lumo::stFuncPeriod record;
+            if (!table.ReadRecord(i, record))
+                return 0;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+            for (size_t b = 0; b < sizeof record; ++b)
+                hash = (hash ^ bytes[b]) * 0x100000001b3ull;
+        }
+        hash = (hash ^ table.Count()) * 0x100000001b3ull;
+    }
+    return hash;
+}
+
 int AnalyzeOnce(const std::string& projectFile, const std::string& report, size_t chunk, int threads, bool withTables)
 {
     lumo::CRAProject startup;
@@ -223,9 +241,14 @@ int AnalyzeOnce(const std::string& projectFile, const std::string& report, size_
     uint64_t measurements = 0;
     for (const lumo::CFuncPeriodData& table : tables)
         measurements += table.Count();
-    std::printf("seconds=%.4f cpu=%.4f records=%llu hits=%llu measurements=%llu maxrss_kb=%ld\n", seconds, cpu,
+    std::printf("seconds=%.4f cpu=%.4f records=%llu hits=%llu measurements=%llu maxrss_kb=%ld", seconds, cpu,
                 (unsigned long long)analyzer.Counters().records, (unsigned long long)analyzer.Counters().hits,
                 (unsigned long long)measurements, PeakResidentKb());
+    // LUMO_BENCH_CHECKSUM=1: a hash of every table's bytes, after the
+    // measured part, so that a faster build can show it gives the same tables.
+    if (std::getenv("LUMO_BENCH_CHECKSUM") != nullptr && withTables)
+        std::printf(" tables_fnv=%016llx", (unsigned long long)TablesChecksum(tables));
+    std::printf("\n");
     return ok ? 0 : 1;
 }
 

@@ -31,6 +31,8 @@ AnalysisRecordClassifier::AnalysisRecordClassifier(const CMXReportField& field, 
                                                    TaskRegistrar& tasks, const ClassifierOptions& options)
     : m_field(field), m_steps(steps), m_tasks(tasks), m_options(options), m_kernel(field)
 {
+    m_multiCore = field.MultiCore();
+    m_formatOne = field.FormatType() == 1;
     m_currentTask.fill(-1);
     for (int core = 0; core < kCores; ++core)
         m_contexts[size_t(core)] = options.contextByTaskNumber ? ExecContext{0, -1} : ExecContext{core, -1};
@@ -45,7 +47,8 @@ bool AnalysisRecordClassifier::IsTestPointRecord(const MXRecord& record) const
 
 int AnalysisRecordClassifier::CoreOf(const MXRecord& record)
 {
-    const int core = m_field.CoreNumber(record);
+    // The descriptor's core number, without a call per record.
+    const int core = !m_multiCore ? 0 : m_formatOne ? (record.Byte(2) >> 4) & 0x03 : record.Byte(15);
     if (core > kCoreMask) {
         ++m_counters.coresAbove63;
         return core & kCoreMask;
@@ -72,12 +75,12 @@ void AnalysisRecordClassifier::SwitchTask(int core, uint32_t threadId, uint32_t 
     RefreshContexts(task);
 }
 
-void AnalysisRecordClassifier::Hit(const StepRuntime& s, uint64_t record, uint64_t time, int core, HitChunk& hits)
+void AnalysisRecordClassifier::Hit(const StepEntry& s, uint64_t record, uint64_t time, int core, HitChunk& hits)
 {
     ++m_counters.hits;
-    if (s.measured) {
+    if (s.Has(StepEntry::kMeasured)) {
         AnalysisHit& hit = hits.Add();
-        hit.step = &s;
+        hit.step = s.runtime;
         hit.record = record;
         hit.time = time;
         hit.context = m_contexts[size_t(core)];
@@ -89,24 +92,35 @@ void AnalysisRecordClassifier::Hit(const StepRuntime& s, uint64_t record, uint64
     ++tally.passes;
     tally.lastHitTime = int64_t(time);
     tally.lastHitRecord = uint32_t(record);
-    if (s.listsCheckHits) {
-        if (s.prop != nullptr) {
-            StepAnalysisResults& results = s.prop->Analysis();
-            results.checkPassKind = s.step->PassKind();
-            results.checkStateOn = s.step->GetCheckState() != CheckState::Off;
-            results.checkHits.push_back(uint32_t(record));
-        }
-        s.step->MarkLimitViolated();
+    if (s.Has(StepEntry::kListsCheckHits))
+        ListCheckHit(*s.runtime, record);
+}
+
+void AnalysisRecordClassifier::PrefetchTally(const MXRecord& record) const
+{
+    const StepEntry* entry = m_steps.PeekEntry(record);
+    if (entry != nullptr && entry->index < m_tallies.size())
+        __builtin_prefetch(&m_tallies[entry->index]);
+}
+
+void AnalysisRecordClassifier::ListCheckHit(const StepRuntime& s, uint64_t record)
+{
+    if (s.prop != nullptr) {
+        StepAnalysisResults& results = s.prop->Analysis();
+        results.checkPassKind = s.step->PassKind();
+        results.checkStateOn = s.step->GetCheckState() != CheckState::Off;
+        results.checkHits.push_back(uint32_t(record));
     }
+    s.step->MarkLimitViolated();
 }
 
 void AnalysisRecordClassifier::MeasurementCandidate(const MXRecord& record, uint64_t g, int core, HitChunk& hits)
 {
     // Without a task table the measurements take kernel and event records
     // for step hits too; as no test-point records they count for decisions only.
-    const StepRuntime* s = m_steps.Find(record);
-    if (s != nullptr && s->code && s->decisionClass)
-        Hit(*s, g, record.TimeStamp(), core, hits);
+    const StepEntry& s = m_steps.FindEntry(record);
+    if (s.Has(StepEntry::kCode) && s.Has(StepEntry::kDecisionClass))
+        Hit(s, g, record.TimeStamp(), core, hits);
 }
 
 void AnalysisRecordClassifier::TakeValue(const MXRecord& dump)
@@ -149,7 +163,7 @@ AnalysisRecordClassifier::Result AnalysisRecordClassifier::Classify(const MXReco
     constexpr size_t kAhead = 8;  // records whose step is fetched ahead
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count)
-            m_steps.Prefetch(records[i + kAhead]);
+            PrefetchTally(records[i + kAhead]);
         const MXRecord& record = records[i];
         const uint64_t g = first.Value() + i;
         if (m_options.triggers != nullptr)
@@ -194,16 +208,18 @@ AnalysisRecordClassifier::Result AnalysisRecordClassifier::Classify(const MXReco
                 SwitchTask(core, number, number, std::string());
             }
         }
-        const StepRuntime* s = m_steps.Find(record);
-        if (s == nullptr) {
+        const StepEntry& entry = m_steps.FindEntry(record);
+        if (entry.runtime == nullptr) {
             ++m_counters.recordsWithoutStep;
             continue;
         }
-        if (testPoint && !s->code) {
+        const bool code = entry.Has(StepEntry::kCode);
+        if (testPoint && !code) {
             m_failedRecord = RecordNumber(g);
             return Result::kNotACodeStep;
         }
-        if (!variable && f.Flag(record, kFlagEntryWriteVariable) && s->writeVariable) {
+        if (!variable && entry.Has(StepEntry::kWriteVariable) && f.Flag(record, kFlagEntryWriteVariable)) {
+            const StepRuntime* s = entry.runtime;
             s->step->AddPass();
             MarkExecuted(*s->step);
             if (s->function != nullptr)
@@ -212,12 +228,12 @@ AnalysisRecordClassifier::Result AnalysisRecordClassifier::Classify(const MXReco
             marker.step = nullptr;
             marker.record = g;
         }
-        if (variable && (s->decisionValue || s->variable != nullptr)) {
-            MarkExecuted(*s->step);
-            m_pendingValue = s;
+        if (variable && entry.Has(StepEntry::kTakesValue)) {
+            MarkExecuted(*entry.runtime->step);
+            m_pendingValue = entry.runtime;
         }
-        if (s->code && (testPoint || s->decisionClass))
-            Hit(*s, g, record.TimeStamp(), core, hits);
+        if (code && (testPoint || entry.Has(StepEntry::kDecisionClass)))
+            Hit(entry, g, record.TimeStamp(), core, hits);
     }
     return Result::kOk;
 }

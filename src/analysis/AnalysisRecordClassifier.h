@@ -22,6 +22,7 @@ namespace lumo {
 class AnalysisStepTable;
 class CEventTriggerArray;
 class TaskRegistrar;
+struct StepEntry;
 struct StepRuntime;
 
 struct ClassifierOptions {
@@ -75,7 +76,10 @@ private:
     int CoreOf(const MXRecord& record);
     void SwitchTask(int core, uint32_t threadId, uint32_t processId, const std::string& name);
     void RefreshContexts(int32_t registeredTask);
-    void Hit(const StepRuntime& step, uint64_t record, uint64_t time, int core, HitChunk& hits);
+    void Hit(const StepEntry& step, uint64_t record, uint64_t time, int core, HitChunk& hits);
+    void ListCheckHit(const StepRuntime& step, uint64_t record);
+    // Asks the memory system early for what a later record's hit will touch.
+    void PrefetchTally(const MXRecord& record) const;
     void MeasurementCandidate(const MXRecord& record, uint64_t g, int core, HitChunk& hits);
     void TakeValue(const MXRecord& dump);
     void SampleTrigger(const MXRecord& record, uint64_t g);
@@ -85,6 +89,8 @@ private:
     TaskRegistrar& m_tasks;
     ClassifierOptions m_options;
     KernelChunkDecoder m_kernel;
+    bool m_multiCore = false;
+    bool m_formatOne = false;
 
     std::array<int32_t, kCores> m_currentTask;
     std::array<ExecContext, kCores> m_contexts;

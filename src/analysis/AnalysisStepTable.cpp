@@ -36,10 +36,10 @@ AnalysisStepTable::AnalysisStepTable(const CRAProfile& profile, const CMXReportF
     m_stepMask = field.StepNumberMask();
     // Numbered records name their step by its place in the test point table.
     const size_t count = profile.TestPointCount();
-    m_testPoints.assign(count, nullptr);
+    m_testPoints.assign(count, StepEntry{});
     for (size_t i = 0; i < count; ++i)
         if (CRAStepSimple* step = profile.FindStepByTestPoint(TestPointNumber(static_cast<int32_t>(i))))
-            m_testPoints[i] = RuntimeOf(step, 0);
+            m_testPoints[i] = EntryOf(RuntimeOf(step, 0));
 }
 
 AnalysisStepTable::~AnalysisStepTable() = default;
@@ -56,14 +56,33 @@ const AnalysisStepTable::Page* AnalysisStepTable::BuildPage(uint32_t sourceNumbe
     uint16_t highest = 0;
     for (const auto& step : *steps)
         highest = std::max(highest, step->Number().Value());
-    auto page = std::make_unique<Page>(size_t(highest) + 1, nullptr);
+    auto page = std::make_unique<Page>(size_t(highest) + 1);
     // The profile's own lookup decides which step a number names.
     for (const auto& step : *steps)
         if (CRAStepSimple* found = m_profile.FindStep(SourceKey(key), step->Number()))
-            (*page)[found->Number().Value()] = RuntimeOf(found, key);
+            (*page)[found->Number().Value()] = EntryOf(RuntimeOf(found, key));
     m_pages[index] = page.get();
     m_ownedPages.push_back(std::move(page));
     return m_pages[index];
+}
+
+StepEntry AnalysisStepTable::EntryOf(StepRuntime* runtime)
+{
+    // Every fact here is settled when the runtime is made.
+    StepEntry entry;
+    entry.runtime = runtime;
+    entry.index = runtime->index;
+    const auto bit = [&](bool on, StepEntry::Hot hot) {
+        if (on)
+            entry.hot |= hot;
+    };
+    bit(runtime->code, StepEntry::kCode);
+    bit(runtime->decisionClass, StepEntry::kDecisionClass);
+    bit(runtime->writeVariable, StepEntry::kWriteVariable);
+    bit(runtime->decisionValue || runtime->variable != nullptr, StepEntry::kTakesValue);
+    bit(runtime->measured, StepEntry::kMeasured);
+    bit(runtime->listsCheckHits, StepEntry::kListsCheckHits);
+    return entry;
 }
 
 StepRuntime* AnalysisStepTable::RuntimeOf(CRAStepSimple* step, uint32_t recordSourceKey, bool linked)
@@ -118,13 +137,14 @@ StepRuntime* AnalysisStepTable::RuntimeOf(CRAStepSimple* step, uint32_t recordSo
     for (CRAStepProp* end : prop.ExecTimeEndSteps()) {
         const size_t place = IndexIn(end->ExecTimePartners(), &prop);
         StepRuntime* endRuntime = RuntimeOf(end, recordSourceKey, true);
-        rt.startsFor.push_back({endRuntime, static_cast<uint32_t>(place)});
+        rt.startsFor.push_back({endRuntime, static_cast<uint32_t>(place), endRuntime->index});
     }
     for (CRAStepProp* boundary : prop.ExecCountEndSteps())
         rt.countedBy.emplace_back(boundary, IndexIn(boundary->ExecCountPartners(), &prop));
     rt.hasExecTimeWork = !rt.startsFor.empty() || !rt.partners.empty();
     rt.hasCountWork = !rt.countedBy.empty() || !prop.ExecCountPartners().empty();
     rt.measured = rt.PeriodMeasured() || rt.hasExecTimeWork || rt.hasCountWork;
+    rt.periodWork = rt.PeriodMeasured() && !(rt.funcIn && rt.function == nullptr);
     rt.keepsLastHit = !(rt.funcIn && rt.function == nullptr);
     return &rt;
 }

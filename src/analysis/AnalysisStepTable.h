@@ -56,6 +56,9 @@ struct alignas(64) StepRuntime {
     // The step keeps its last hit (a full step, and a FuncIn step only with its function).
     bool keepsLastHit = false;
     bool keyFromPartner = false;  // sourceKey still that of a start step's record
+    // The period measurement takes the step's hits: a full step whose
+    // period is measured (a FuncIn step only with its function).
+    bool periodWork = false;
     CRAStepSimple* step = nullptr;
     CRAStepProp* prop = nullptr;  // null when the step is no full step
     CRAFuncProp* function = nullptr;
@@ -80,11 +83,32 @@ struct alignas(64) StepRuntime {
     struct StartFor {
         const StepRuntime* end = nullptr;
         uint32_t partner = 0;
+        uint32_t endIndex = 0;  // end->index, known without reading the end step
     };
     std::vector<StartFor> startsFor;
     // Steps that count this step, each with the index of this step in that
     // step's count partners.
     std::vector<std::pair<CRAStepProp*, size_t>> countedBy;
+};
+
+// What the table keeps for a step number: the runtime and the few facts the
+// classification tests at every record, so that most records never touch
+// the runtime itself (a report's steps are too many for their runtimes to
+// stay cached; the entries of a source take 16 bytes a step).
+struct StepEntry {
+    enum Hot : uint16_t {
+        kCode = 1 << 0,
+        kDecisionClass = 1 << 1,
+        kWriteVariable = 1 << 2,
+        kTakesValue = 1 << 3,  // its variable records carry a value to take
+        kMeasured = 1 << 4,
+        kListsCheckHits = 1 << 5,
+    };
+    StepRuntime* runtime = nullptr;
+    uint32_t index = 0;  // the runtime's index
+    uint16_t hot = 0;
+
+    bool Has(Hot bit) const { return (hot & bit) != 0; }
 };
 
 class AnalysisStepTable {
@@ -98,11 +122,25 @@ public:
     AnalysisStepTable& operator=(const AnalysisStepTable&) = delete;
 
     // The step a record names (by test point number when numbered), or null.
-    StepRuntime* Find(const MXRecord& record)
+    StepRuntime* Find(const MXRecord& record) { return FindEntry(record).runtime; }
+    // The same as an entry (an empty one when the record names no step).
+    const StepEntry& FindEntry(const MXRecord& record)
     {
         if (m_field.IsNumbered(record))
-            return FindByTestPoint(StepNumberOf(record));
-        return FindByReference(SourceNumberOf(record), StepNumberOf(record));
+            return EntryByTestPoint(StepNumberOf(record));
+        return EntryByReference(SourceNumberOf(record), StepNumberOf(record));
+    }
+    // The entry of a record if its source was met before, without building
+    // anything: null otherwise.
+    const StepEntry* PeekEntry(const MXRecord& record) const
+    {
+        if (m_field.IsNumbered(record)) {
+            const uint16_t testPoint = StepNumberOf(record);
+            return testPoint < m_testPoints.size() ? &m_testPoints[testPoint] : nullptr;
+        }
+        const Page* page = m_pages[(SourceNumberOf(record) >> 4) & kPageIndexMask];
+        const uint16_t number = StepNumberOf(record);
+        return page != nullptr && number < page->size() ? &(*page)[number] : nullptr;
     }
     // Asks the memory system early for the runtime a record will need.
     void Prefetch(const MXRecord& record) const
@@ -112,7 +150,7 @@ public:
         const Page* page = m_pages[(SourceNumberOf(record) >> 4) & kPageIndexMask];
         const uint16_t number = StepNumberOf(record);
         if (page != nullptr && number < page->size())
-            __builtin_prefetch((*page)[number]);
+            __builtin_prefetch((*page)[number].runtime);
     }
     // The descriptor's source and step number of a record, without a call.
     uint32_t SourceNumberOf(const MXRecord& record) const
@@ -126,14 +164,19 @@ public:
     }
     StepRuntime* FindByReference(uint32_t sourceNumber, uint16_t stepNumber)
     {
+        return EntryByReference(sourceNumber, stepNumber).runtime;
+    }
+    StepRuntime* FindByTestPoint(uint32_t testPoint) { return EntryByTestPoint(testPoint).runtime; }
+    const StepEntry& EntryByReference(uint32_t sourceNumber, uint16_t stepNumber)
+    {
         const Page* page = m_pages[(sourceNumber >> 4) & kPageIndexMask];
         if (page == nullptr)
             page = BuildPage(sourceNumber);
-        return stepNumber < page->size() ? (*page)[stepNumber] : nullptr;
+        return stepNumber < page->size() ? (*page)[stepNumber] : kNoEntry;
     }
-    StepRuntime* FindByTestPoint(uint32_t testPoint)
+    const StepEntry& EntryByTestPoint(uint32_t testPoint) const
     {
-        return testPoint < m_testPoints.size() ? m_testPoints[testPoint] : nullptr;
+        return testPoint < m_testPoints.size() ? m_testPoints[testPoint] : kNoEntry;
     }
     uint32_t SourceKeyBase() const { return m_sourceKeyBase; }
     // The runtime of a step, made on first use; linked: made as the end step
@@ -142,10 +185,12 @@ public:
     const std::deque<StepRuntime>& Runtimes() const { return m_runtimes; }
 
 private:
-    using Page = std::vector<StepRuntime*>;
+    using Page = std::vector<StepEntry>;
+    static constexpr StepEntry kNoEntry{};
     static constexpr uint32_t kPageIndexMask = 0x3FFF;  // source numbers are bits 4..17
 
     const Page* BuildPage(uint32_t sourceNumber);
+    static StepEntry EntryOf(StepRuntime* runtime);
 
     const CRAProfile& m_profile;
     const StepSectionLookup& m_sections;
@@ -159,7 +204,7 @@ private:
     std::vector<const Page*> m_pages;
     std::vector<std::unique_ptr<Page>> m_ownedPages;
     Page m_emptyPage;
-    std::vector<StepRuntime*> m_testPoints;
+    std::vector<StepEntry> m_testPoints;
     std::deque<StepRuntime> m_runtimes;
     std::unordered_map<const CRAStepSimple*, StepRuntime*> m_byStep;
 };
