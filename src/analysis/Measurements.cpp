@@ -33,17 +33,38 @@ void Extend(T& minimum, T& maximum, T value, bool first)
 constexpr size_t kStepAhead = 16;
 constexpr size_t kStateAhead = 8;
 
-template <typename State>
-void PrefetchAhead(const HitChunk& hits, size_t i, const std::vector<State>& states)
+// Every cache line of a step's runtime: a measurement reads its flags in the
+// first and its limits and partner lists in the ones after.
+void PrefetchRuntime(const StepRuntime* step)
 {
+    const char* bytes = reinterpret_cast<const char*>(step);
+    for (size_t line = 0; line < sizeof(StepRuntime); line += 64)
+        __builtin_prefetch(bytes + line);
+}
+
+// Most hits are of steps the measurement has nothing to do with: they are
+// sorted out first without a branch (whose outcome no predictor could
+// guess), keeping the write-variable markers. Fills selected with the
+// places of the hits to take; returns how many.
+template <bool StepRuntime::*Work>
+size_t SelectHits(const HitChunk& hits, std::vector<uint32_t>& selected)
+{
+    static const StepRuntime marker = [] {
+        StepRuntime runtime;
+        runtime.*Work = true;
+        return runtime;
+    }();
     const AnalysisHit* hit = hits.begin();
-    if (i + kStepAhead < hits.size() && hit[i + kStepAhead].step != nullptr)
-        __builtin_prefetch(hit[i + kStepAhead].step);
-    if (i + kStateAhead < hits.size() && hit[i + kStateAhead].step != nullptr) {
-        const uint32_t index = hit[i + kStateAhead].step->index;
-        if (index < states.size())
-            __builtin_prefetch(&states[index]);
+    selected.resize(hits.size());
+    size_t count = 0;
+    for (size_t i = 0; i < hits.size(); ++i) {
+        if (i + kStepAhead < hits.size() && hit[i + kStepAhead].step != nullptr)
+            __builtin_prefetch(hit[i + kStepAhead].step);
+        const StepRuntime* s = hit[i].step != nullptr ? hit[i].step : &marker;
+        selected[count] = uint32_t(i);
+        count += s->*Work ? 1 : 0;
     }
+    return count;
 }
 
 template <typename State>
@@ -58,21 +79,28 @@ State& Grow(std::vector<State>& states, const StepRuntime& step)
 
 void PeriodMeasurement::Process(const HitChunk& hits)
 {
-    for (size_t i = 0; i < hits.size(); ++i) {
-        PrefetchAhead(hits, i, m_states);
-        const AnalysisHit& hit = hits.begin()[i];
-        if (hit.step == nullptr)
-            m_lastWrite = int64_t(hit.record);
+    const AnalysisHit* hit = hits.begin();
+    const size_t selected = SelectHits<&StepRuntime::periodWork>(hits, m_selected);
+    for (size_t k = 0; k < selected; ++k) {
+        if (k + kStateAhead < selected) {
+            const StepRuntime* ahead = hit[m_selected[k + kStateAhead]].step;
+            if (ahead != nullptr) {
+                PrefetchRuntime(ahead);
+                if (ahead->index < m_states.size())
+                    __builtin_prefetch(&m_states[ahead->index]);
+            }
+        }
+        const AnalysisHit& h = hit[m_selected[k]];
+        if (h.step == nullptr)
+            m_lastWrite = int64_t(h.record);
         else
-            Hit(hit);
+            Hit(h);
     }
 }
 
 void PeriodMeasurement::Hit(const AnalysisHit& hit)
 {
     const StepRuntime& s = *hit.step;
-    if (s.prop == nullptr || (s.funcIn && s.function == nullptr) || !s.PeriodMeasured())
-        return;
     State& state = Grow(m_states, s);
     state.step = &s;
     const uint32_t record = uint32_t(hit.record);
@@ -136,10 +164,46 @@ ExecTimeMeasurement::State& ExecTimeMeasurement::StateOf(const StepRuntime& step
     return state;
 }
 
+// An execution-time hit reads a chain of lists (partners, the states of the
+// steps it starts, their pairings) that each depends on the one before; they
+// are fetched in stages, the runtime first, its states next, their pairings last.
+constexpr size_t kPairingsAhead = 4;
+
+void ExecTimeMeasurement::PrefetchStates(const StepRuntime& s) const
+{
+    if (!s.hasExecTimeWork)
+        return;
+    if (s.index < m_states.size())
+        __builtin_prefetch(&m_states[s.index]);
+    for (const StepRuntime::StartFor& start : s.startsFor)
+        if (start.endIndex < m_states.size())
+            __builtin_prefetch(&m_states[start.endIndex]);
+    if (!s.partners.empty())
+        __builtin_prefetch(s.partners.data());
+}
+
+void ExecTimeMeasurement::PrefetchPairings(const StepRuntime& s) const
+{
+    if (!s.hasExecTimeWork)
+        return;
+    if (s.index < m_states.size() && !m_states[s.index].pairings.empty())
+        __builtin_prefetch(m_states[s.index].pairings.data());
+    for (const StepRuntime::StartFor& start : s.startsFor)
+        if (start.endIndex < m_states.size() && start.partner < m_states[start.endIndex].pairings.size())
+            __builtin_prefetch(&m_states[start.endIndex].pairings[start.partner]);
+}
+
 void ExecTimeMeasurement::Process(const HitChunk& hits)
 {
+    // Most hits have an execution time to measure: no selection first.
+    const AnalysisHit* ahead = hits.begin();
     for (size_t i = 0; i < hits.size(); ++i) {
-        PrefetchAhead(hits, i, m_states);
+        if (i + kStepAhead < hits.size() && ahead[i + kStepAhead].step != nullptr)
+            PrefetchRuntime(ahead[i + kStepAhead].step);
+        if (i + kStateAhead < hits.size() && ahead[i + kStateAhead].step != nullptr)
+            PrefetchStates(*ahead[i + kStateAhead].step);
+        if (i + kPairingsAhead < hits.size() && ahead[i + kPairingsAhead].step != nullptr)
+            PrefetchPairings(*ahead[i + kPairingsAhead].step);
         const AnalysisHit& hit = hits.begin()[i];
         if (hit.step == nullptr)
             m_lastWrite = int64_t(hit.record);
@@ -155,7 +219,10 @@ void ExecTimeMeasurement::Hit(const AnalysisHit& hit)
     const uint64_t context = hit.context.Packed();
     const StockPoint now{record, int64_t(hit.time)};
     for (const StepRuntime::StartFor& start : s.startsFor) {
-        Pairing& pairing = StateOf(*start.end).pairings[start.partner];
+        State& endState = start.endIndex < m_states.size() && m_states[start.endIndex].step != nullptr
+                              ? m_states[start.endIndex]
+                              : StateOf(*start.end);
+        Pairing& pairing = endState.pairings[start.partner];
         pairing.pending.Store(context, now, [&] { m_stocker.Store(start.end->step, s.step, hit.context, now); });
         pairing.lastPending = {int64_t(hit.time), record};
         pairing.touched = true;
@@ -215,9 +282,13 @@ void ExecTimeMeasurement::WriteBack()
 
 void ExecCountMeasurement::Process(const HitChunk& hits)
 {
-    for (const AnalysisHit& hit : hits)
-        if (hit.step != nullptr && hit.step->hasCountWork)
-            Hit(hit);
+    const AnalysisHit* hit = hits.begin();
+    for (size_t i = 0; i < hits.size(); ++i) {
+        if (i + kStepAhead < hits.size() && hit[i + kStepAhead].step != nullptr)
+            __builtin_prefetch(hit[i + kStepAhead].step);
+        if (hit[i].step != nullptr && hit[i].step->hasCountWork)
+            Hit(hit[i]);
+    }
 }
 
 void ExecCountMeasurement::Hit(const AnalysisHit& hit)

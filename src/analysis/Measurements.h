@@ -73,6 +73,7 @@ private:
     CFuncPeriodData* m_stepPeriods;
     int64_t m_lastWrite = -1;
     std::vector<State> m_states;
+    std::vector<uint32_t> m_selected;  // the hits of a chunk this measurement takes
 };
 
 // Times from a hit of a start partner to a hit of its end step in the same
@@ -105,6 +106,9 @@ private:
     };
     State& StateOf(const StepRuntime& step);
     void Hit(const AnalysisHit& hit);
+    // The two later stages of fetching a hit's figures early.
+    void PrefetchStates(const StepRuntime& step) const;
+    void PrefetchPairings(const StepRuntime& step) const;
 
     CMSPExecTimePointStocker& m_stocker;
     CFuncPeriodData* m_functionTimes;
