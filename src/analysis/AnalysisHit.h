@@ -38,6 +38,15 @@ public:
             Resize(m_capacity == 0 ? 1024 : 2 * m_capacity);
         return m_hits[m_size++];
     }
+    // The slot the next hit goes into; it counts only once kept. A caller
+    // fills it and decides afterwards, without a branch, whether it counts.
+    AnalysisHit& Next()
+    {
+        if (m_size == m_capacity)
+            Resize(m_capacity == 0 ? 1024 : 2 * m_capacity);
+        return m_hits[m_size];
+    }
+    void Keep(bool keep) { m_size += keep ? 1 : 0; }
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     const AnalysisHit* begin() const { return m_hits.get(); }

@@ -75,20 +75,19 @@ void AnalysisRecordClassifier::SwitchTask(int core, uint32_t threadId, uint32_t 
     RefreshContexts(task);
 }
 
-void AnalysisRecordClassifier::Hit(const StepEntry& s, uint64_t record, uint64_t time, int core, HitChunk& hits)
+// Inlined: one call per record costs more than the hit itself.
+[[gnu::always_inline]] inline void AnalysisRecordClassifier::Hit(const StepEntry& s, uint64_t record, uint64_t time, int core, HitChunk& hits)
 {
     ++m_counters.hits;
-    if (s.Has(StepEntry::kMeasured)) {
-        AnalysisHit& hit = hits.Add();
-        hit.step = s.runtime;
-        hit.record = record;
-        hit.time = time;
-        hit.context = m_contexts[size_t(core)];
-    }
+    // Whether the step is measured follows no pattern a branch could learn.
+    AnalysisHit& hit = hits.Next();
+    hit.step = s.runtime;
+    hit.record = record;
+    hit.time = time;
+    hit.context = m_contexts[size_t(core)];
+    hits.Keep(s.Has(StepEntry::kMeasured));
     // The pass count and last hit of the step, kept here until the run ends.
-    if (s.index >= m_tallies.size())
-        m_tallies.resize(std::max<size_t>(size_t(s.index) + 1, 2 * m_tallies.size()));
-    StepTally& tally = m_tallies[s.index];
+    StepTally& tally = TallyOf(s.index);
     ++tally.passes;
     tally.lastHitTime = int64_t(time);
     tally.lastHitRecord = uint32_t(record);
@@ -229,8 +228,12 @@ AnalysisRecordClassifier::Result AnalysisRecordClassifier::Classify(const MXReco
             marker.record = g;
         }
         if (variable && entry.Has(StepEntry::kTakesValue)) {
-            MarkExecuted(*entry.runtime->step);
+            // The step is marked executed when the run ends, not here: its
+            // object is rarely cached. Its runtime is needed with the value.
+            TallyOf(entry.index).executed = true;
             m_pendingValue = entry.runtime;
+            __builtin_prefetch(entry.runtime);
+            __builtin_prefetch(reinterpret_cast<const char*>(entry.runtime) + 64);
         }
         if (code && (testPoint || entry.Has(StepEntry::kDecisionClass)))
             Hit(entry, g, record.TimeStamp(), core, hits);
@@ -241,9 +244,15 @@ AnalysisRecordClassifier::Result AnalysisRecordClassifier::Classify(const MXReco
 void AnalysisRecordClassifier::WriteBack()
 {
     for (const StepRuntime& s : m_steps.Runtimes()) {
-        if (s.index >= m_tallies.size() || m_tallies[s.index].passes == 0)
+        if (s.index >= m_tallies.size())
             continue;
         StepTally& tally = m_tallies[s.index];
+        if (tally.executed && tally.passes == 0)
+            MarkExecuted(*s.step);
+        if (tally.passes == 0) {
+            tally = StepTally{};
+            continue;
+        }
         s.step->AddPasses(tally.passes);
         MarkExecuted(*s.step);
         if (s.prop != nullptr && s.keepsLastHit) {

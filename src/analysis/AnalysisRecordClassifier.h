@@ -12,6 +12,7 @@
 #include "report/CMXReportField.h"
 #include "report/RecordNumber.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -108,7 +109,14 @@ private:
         uint64_t passes = 0;
         int64_t lastHitTime = -1;
         uint32_t lastHitRecord = 0;
+        bool executed = false;  // a variable record of the step was met
     };
+    StepTally& TallyOf(uint32_t index)
+    {
+        if (index >= m_tallies.size())
+            m_tallies.resize(std::max<size_t>(size_t(index) + 1, 2 * m_tallies.size()));
+        return m_tallies[index];
+    }
     std::vector<StepTally> m_tallies;
 };
 
