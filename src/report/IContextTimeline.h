@@ -13,8 +13,8 @@ public:
     // Back before the first switch of every core (a pass from record 0).
     virtual void Rewind() = 0;
     // Moves the core's position on while its next context switch lies at or
-    // before the time; answers the index of the switch reached, or -1 when
-    // the core has no more switches.
+    // before the time; answers the task of the last switch reached, which
+    // stays in force after the core's last switch, or -1 before its first.
     virtual int32_t AdvanceTo(int core, uint64_t time) = 0;
 };
 
