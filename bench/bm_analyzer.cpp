@@ -11,7 +11,9 @@
 //        figure (best of R runs, default 3)
 //   bm_analyzer analyze PROJECT_FILE REPORT_FOLDER CHUNK THREADS [no-tables]
 //        one analysis; prints "seconds=S cpu=C records=N hits=H measurements=M
-//        maxrss_kb=K" (LUMO_BENCH_TABLES: folder of the tables' files)
+//        maxrss_kb=K" (LUMO_BENCH_TABLES: folder of the tables' files;
+//        LUMO_BENCH_CHECKSUM=1 adds "tables_fnv=X", a hash of every table's
+//        records, to show that a change leaves the tables as they were)
 //
 // The report is the mixture "mxgen scale" writes (several hundred functions,
 // nested calls on two cores, tasks switched by events, variables, writes,
