@@ -129,9 +129,10 @@ public:
 
     int Run() override
     {
+        m_request.viewFilter = m_filter;
         OpenedReports opened(m_request);
         CLumoReport& report = opened.Report(0);
-        ShowReportFiltered(report, m_filter);
+        ShowReportFiltered(report, m_filter);  // throws when the saved filter cannot be applied
         CMXReportDataMgr& data = *report.ReportData();
         ReportDataTextSource source(data);
         CRecordText text(report.Project(), data.Data().Header(), source);

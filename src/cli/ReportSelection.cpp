@@ -189,6 +189,10 @@ OpenedReports::OpenedReports(const ReportRequest& request)
     : m_notifier(std::make_unique<Notifier>()), m_app(std::make_unique<CMXLumoApp>(*m_notifier))
 {
     Selection selection(request);
+    // The command line shows every record unless it asks for the saved
+    // filter, so the report data is not opened filtered first for nothing.
+    if (!request.viewFilter)
+        m_reports.SetFilterHookFactory({});
     m_app->SetReportSteps(m_reports.PrepareStep(selection),
                           request.matchSteps ? MatchStepsStep(m_reports) : CMXLumoApp::StartupStep());
     const bool started = m_app->InitInstance({request.projectFile, request.actMode});

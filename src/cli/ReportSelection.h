@@ -42,6 +42,7 @@ struct ReportRequest {
     std::array<std::string, 2> reports;       // --report1, --report2
     int count = 1;                           // reports the command works on
     bool matchSteps = false;                 // also match the steps of both reports (start-up step 9)
+    bool viewFilter = false;                 // open the rows through the environment's saved view filter
 
     // The environment and report asked for on a side (0 or 1).
     const std::string& EnvironmentOf(int side) const;
