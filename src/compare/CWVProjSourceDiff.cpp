@@ -4,26 +4,11 @@
 
 namespace lumo {
 
-void CWVProjSourceDiff::SetSequences(IMXTextStream* first, IMXTextStream* second, bool objectOriented)
-{
-    m_first = first;
-    m_second = second;
-    if (m_first != nullptr)
-        m_first->BuildIndex();
-    if (m_second != nullptr)
-        m_second->BuildIndex();
-    m_objectOriented = objectOriented;
-    CDiffEngineBase::Reset();
-}
-
 void CWVProjSourceDiff::Reset()
 {
-    m_first = nullptr;
-    m_second = nullptr;
-    m_objectOriented = false;
     m_lines1.Clear();
     m_lines2.Clear();
-    CDiffEngineBase::Reset();
+    CDiffEngine::Reset();
 }
 
 bool CWVProjSourceDiff::NormaliseLine(std::string& line, const char* testPointKeyword)
@@ -88,8 +73,8 @@ std::string_view CWVProjSourceDiff::NormalisedLines::Text(int64_t p) const
 
 bool CWVProjSourceDiff::Search(const diff::SearchSetup& setup)
 {
-    m_lines1.Load(*m_first, TestPointKeyword());
-    m_lines2.Load(*m_second, TestPointKeyword());
+    m_lines1.Load(*FirstStream(), TestPointKeyword());
+    m_lines2.Load(*SecondStream(), TestPointKeyword());
     m_longerIsFirst = m_lines2.Count() < m_lines1.Count();
     const bool finished = CDiffEngineBase::Search(setup);
     m_lines1.Clear();

@@ -17,8 +17,7 @@
 // line of the shorter sequence and finds no equal pair still passes that one
 // line.
 
-#include "compare/CDiffEngineBase.h"
-#include "source/IMXTextStream.h"
+#include "compare/CDiffEngine.h"
 
 #include <cstdint>
 #include <string>
@@ -27,30 +26,19 @@
 
 namespace lumo {
 
-class CWVProjSourceDiff : public CDiffEngineBase {
+class CWVProjSourceDiff : public CDiffEngine {
 public:
-    static constexpr const char* kTestPointKeyword = "__MxTestPoint";
-    static constexpr const char* kObjectTestPointKeyword = "MxTestPointDriver.MxTestPoint";
     static constexpr const char* kFunctionCallKeyword = "__MxTestPointFuncCall";
     static constexpr const char* kStepArgumentKeyword = "__MxStep";
     static constexpr const char* kBraceCommentTag = "/** MX-BC";
 
-    // Stores both streams (not owned), builds their line indexes, picks the
-    // test-point keyword of object-oriented sources and empties the result.
-    void SetSequences(IMXTextStream* first, IMXTextStream* second, bool objectOriented);
     void Reset() override;
-
-    const char* TestPointKeyword() const { return m_objectOriented ? kObjectTestPointKeyword : kTestPointKeyword; }
 
     // Normalises a line in place; false when it takes no part (it holds a
     // test-point call that is not a function-call test point).
     static bool NormaliseLine(std::string& line, const char* testPointKeyword);
 
 protected:
-    bool HasFirstSequence() const override { return m_first != nullptr; }
-    bool HasSecondSequence() const override { return m_second != nullptr; }
-    int64_t GetFirstCount() const override { return m_first->GetLineCount(); }
-    int64_t GetSecondCount() const override { return m_second->GetLineCount(); }
     int Compare(int64_t i1, int64_t i2) override;
     int64_t EqualRun(int64_t i1, int64_t i2, int64_t limit) override;
     bool Search(const diff::SearchSetup& setup) override;
@@ -73,9 +61,6 @@ private:
         std::vector<int64_t> m_next;
     };
 
-    IMXTextStream* m_first = nullptr;
-    IMXTextStream* m_second = nullptr;
-    bool m_objectOriented = false;
     // The engine's arrangement: the longer sequence (the second when both are
     // equally long) is the one whose passed lines a run does not count.
     bool m_longerIsFirst = false;

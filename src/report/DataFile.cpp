@@ -2,6 +2,7 @@
 
 #include "report/DataFileHeaderLayout.h"
 #include "platform/Exceptions.h"
+#include "platform/FileIo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,20 +57,7 @@ uint64_t DataFile::Length() const
 
 size_t DataFile::ReadAt(uint64_t offset, void* destination, size_t size) const
 {
-    auto* out = static_cast<uint8_t*>(destination);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t got = ::pread(m_fd, out + done, size - done, static_cast<off_t>(offset + done));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowFileError(m_path, errno);
-        }
-        if (got == 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    return done;
+    return ReadFullyAt(m_fd, m_path, offset, destination, size);
 }
 
 void DataFile::AdviseSequential() const

@@ -1,6 +1,7 @@
 #include "report/IndexTempFile.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileIo.h"
 #include "platform/SettingsFolder.h"
 
 #include <cerrno>
@@ -37,35 +38,12 @@ void IndexTempFile::Create(const std::string& folder, const std::string& name)
 
 void IndexTempFile::WriteAt(uint64_t offset, const void* data, size_t size)
 {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t wrote = ::pwrite(m_fd, bytes + done, size - done, static_cast<off_t>(offset + done));
-        if (wrote < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowFileError(m_path, errno);
-        }
-        done += static_cast<size_t>(wrote);
-    }
+    WriteFullyAt(m_fd, m_path, offset, data, size);
 }
 
 size_t IndexTempFile::ReadAt(uint64_t offset, void* data, size_t size) const
 {
-    auto* bytes = static_cast<uint8_t*>(data);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t got = ::pread(m_fd, bytes + done, size - done, static_cast<off_t>(offset + done));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowFileError(m_path, errno);
-        }
-        if (got == 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    return done;
+    return ReadFullyAt(m_fd, m_path, offset, data, size);
 }
 
 void IndexTempFile::Remove()
