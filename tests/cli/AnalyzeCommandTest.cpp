@@ -8,6 +8,7 @@
 #include "mxgen/RecordEncoder.h"
 #include "mxgen/ReportWriter.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,15 +28,12 @@ using Json = nlohmann::json;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-struct Output {
-    int status = -1;
-    std::string text;
-};
+using Output = ToolOutput;
 
 // mxlumo is built beside this test.
 std::string Mxlumo()
 {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path() / "mxlumo").string();
+    return BuiltTool("mxlumo");
 }
 
 // Steps: main 1 in, 2 out; a 3 in, 4 statement, 5 out; b 6 in, 7 out; unused 8 in, 9 out.
@@ -96,18 +94,8 @@ protected:
 
     Output Run(const std::string& arguments)
     {
-        Output output;
         const std::string command = Mxlumo() + " analyze " + m_project + " --env Env --report Run1 " + arguments + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return output;
-        std::array<char, 4096> buffer;
-        size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            output.text.append(buffer.data(), n);
-        const int status = ::pclose(pipe);
-        output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return output;
+        return RunCommand(command);
     }
 
     Json RunJson(const std::string& arguments)

@@ -11,6 +11,7 @@
 #include "project/ProjectFileReader.h"
 #include "report/CMXReportData.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,30 +33,12 @@ namespace {
 using Json = nlohmann::json;
 using ::testing::HasSubstr;
 
-struct Output {
-    int status = -1;
-    std::string text;
-};
+using Output = ToolOutput;
 
 // mxlumo is built beside this test.
 std::string Mxlumo()
 {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path() / "mxlumo").string();
-}
-
-Output RunTool(const std::string& command)
-{
-    Output output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        output.text.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+    return BuiltTool("mxlumo");
 }
 
 // Steps: main 1 in, 2 out; a 3 in, 4 statement, 5 out; b 6 in, 7 out; unused 8 in, 9 out.
@@ -117,7 +100,7 @@ protected:
     Output Run(const std::string& command, const std::string& report1, const std::string& report2,
                const std::string& arguments)
     {
-        return RunTool(Mxlumo() + " " + command + " " + m_project + " --env1 Env --report1 " + report1 +
+        return RunCommand(Mxlumo() + " " + command + " " + m_project + " --env1 Env --report1 " + report1 +
                        " --env2 Env --report2 " + report2 + " " + arguments + " 2>&1");
     }
 
@@ -217,7 +200,7 @@ TEST_F(ReportPairCommandsTest, DiffFindsTheChangedRecordsOfAGeneratedPair)
     EXPECT_EQ(changed.size(), workspace.report.changedRecords);
 
     const std::string reports = " --env1 Scale --report1 Run1 --env2 Scale --report2 Run2 --format json";
-    Output out = RunTool(Mxlumo() + " diff " + workspace.projectFile + reports + " 2>/dev/null");
+    Output out = RunCommand(Mxlumo() + " diff " + workspace.projectFile + reports + " 2>/dev/null");
     ASSERT_EQ(out.status, 1) << out.text.substr(0, 500);
     const Json result = Json::parse(out.text, nullptr, false);
     ASSERT_FALSE(result.is_discarded());

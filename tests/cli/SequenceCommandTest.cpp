@@ -7,6 +7,7 @@
 #include "mxgen/RecordEncoder.h"
 #include "mxgen/ReportWriter.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ using ::testing::HasSubstr;
 
 std::string Mxlumo()
 {
-    return (std::filesystem::canonical("/proc/self/exe").parent_path() / "mxlumo").string();
+    return BuiltTool("mxlumo");
 }
 
 // A call: the function's index (0 main, 1 a, 2 b), entry and exit time, callees.
@@ -120,25 +121,12 @@ protected:
         writer.Close();
     }
 
-    struct Output {
-        int status = -1;
-        std::string text;
-    };
+    using Output = ToolOutput;
     Output Run(const std::string& arguments)
     {
-        Output output;
         const std::string command =
             Mxlumo() + " sequence " + m_project + " --env Env --report Run1 " + arguments + " 2>/dev/null";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return output;
-        std::array<char, 4096> buffer;
-        size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            output.text.append(buffer.data(), n);
-        const int status = ::pclose(pipe);
-        output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return output;
+        return RunCommand(command);
     }
 
     TempDir m_dir;
@@ -202,14 +190,9 @@ TEST_F(SequenceCommandTest, CompareInTheSequenceModeComparesTheNetTimes)
 {
     const std::string command = Mxlumo() + " compare " + m_project +
                                 " --env Env --report1 Run1 --report2 Run2 --mode sequence --format json 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string text;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        text.append(buffer.data(), n);
-    ASSERT_EQ(WEXITSTATUS(::pclose(pipe)), 0) << text;
+    const ToolOutput run = RunCommand(command);
+    const std::string& text = run.text;
+    ASSERT_EQ(run.status, 0) << text;
     Json out = Json::parse(text, nullptr, false);
     ASSERT_FALSE(out.is_discarded()) << text;
     const auto figures1 = FiguresOf(m_expected);
