@@ -16,7 +16,7 @@
 
 #include "filter/CRAFilterMgr.h"
 #include "filter/ViewFilterHook.h"
-#include "mxgen/ScaleWorkspace.h"
+#include "support/ScaleBench.h"
 #include "project/CRAFuncProp.h"
 #include "project/CRAProfile.h"
 #include "project/CRAProject.h"
@@ -40,35 +40,17 @@
 namespace {
 
 using namespace lumo;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::PeakMemoryKb;
+using bench::Seconds;
+using Workspace = bench::ScaleProject;
 
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-long PeakMemoryKb()
+// The view filter the environment keeps.
+CRARepViewFilter& SavedFilter(CRAProject& project)
 {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    CRAFilterMgr& filters = project.FirstProfile()->FilterMgr();
+    return filters.Filter(static_cast<size_t>(filters.CurrentIndex()));
 }
-
-struct Workspace {
-    CRAProject startup;
-    CRAProject project;
-    bool Load(const std::string& projectFile)
-    {
-        ReadProjectFile(projectFile, startup);
-        const std::string envFolder = (std::filesystem::path(projectFile).parent_path() / "Scale").string();
-        EnvLoadResult result = LoadReportProject(startup, envFolder, "Scale", project);
-        if (!result.Ok())
-            std::fprintf(stderr, "%s\n", result.message.c_str());
-        return result.Ok();
-    }
-    CRARepViewFilter& Filter()
-    {
-        CRAFilterMgr& filters = project.FirstProfile()->FilterMgr();
-        return filters.Filter(static_cast<size_t>(filters.CurrentIndex()));
-    }
-};
 
 // Every other function shown, the middle 80 % of the report's time, core 0.
 void SetFilter(CRARepViewFilter& filter, CMXReportDataEx& data, bool functions)
@@ -128,7 +110,7 @@ int RunPhase(const std::string& phase, const std::string& projectFile, const std
         std::fprintf(stderr, "the report could not be opened\n");
         return 2;
     }
-    CRARepViewFilter& filter = workspace.Filter();
+    CRARepViewFilter& filter = SavedFilter(workspace.project);
     SetFilter(filter, mgr.Data(), phase == "filter");
     const double seconds = FilterPass(mgr, filter);
     if (seconds < 0)
@@ -138,31 +120,9 @@ int RunPhase(const std::string& phase, const std::string& projectFile, const std
     return 0;
 }
 
-// Google Benchmark runs on a workspace generated once per process.
-struct Generated {
-    std::string root;
-    mxgen::ScaleWorkspace workspace;
-    Workspace project;
-    Generated()
-    {
-        const char* size = std::getenv("LUMO_BENCH_RECORDS");
-        mxgen::ScaleOptions options;
-        options.records = size ? std::strtoull(size, nullptr, 10) : (uint64_t(4) << 20);
-        std::string pattern = (std::filesystem::temp_directory_path() / "bm-filter-XXXXXX").string();
-        root = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        workspace = mxgen::WriteScaleWorkspace(root, options);
-        project.Load(workspace.projectFile);
-    }
-    ~Generated()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-};
-
-Generated& Report()
+bench::GeneratedScale& Report()
 {
-    static Generated generated;
+    static bench::GeneratedScale generated("bm-filter");
     return generated;
 }
 
@@ -173,7 +133,7 @@ void BM_LoaderPassThroughTheFilter(benchmark::State& state)
     options.indexTempFolder = Report().root;
     if (!mgr.Open(Report().workspace.reportFolders[0], &Report().project.project, options))
         std::abort();
-    CRARepViewFilter& filter = Report().project.Filter();
+    CRARepViewFilter& filter = SavedFilter(Report().project.project);
     SetFilter(filter, mgr.Data(), state.range(0) != 0);
     for (auto _ : state)
         if (FilterPass(mgr, filter) < 0)
@@ -192,7 +152,7 @@ void BM_HookPerRecord(benchmark::State& state)
     options.indexTempFolder = Report().root;
     if (!mgr.Open(Report().workspace.reportFolders[0], &project, options))
         std::abort();
-    CRARepViewFilter& filter = Report().project.Filter();
+    CRARepViewFilter& filter = SavedFilter(Report().project.project);
     SetFilter(filter, mgr.Data(), true);
 
     constexpr size_t kBatch = 4096;

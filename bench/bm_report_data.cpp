@@ -17,7 +17,7 @@
 #include "project/ProjectFileReader.h"
 #include "report/CMXReportDataMgr.h"
 
-#include "mxgen/ScaleWorkspace.h"
+#include "support/ScaleBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,35 +33,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-long PeakMemoryKb()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// The report's own project: the workspace's project file with its one
-// environment "Scale".
-struct Workspace {
-    lumo::CRAProject startup;
-    lumo::CRAProject project;
-    bool Load(const std::string& projectFile)
-    {
-        lumo::ReadProjectFile(projectFile, startup);
-        std::string envFolder = (std::filesystem::path(projectFile).parent_path() / "Scale").string();
-        lumo::EnvLoadResult result = lumo::LoadReportProject(startup, envFolder, "Scale", project);
-        if (!result.Ok())
-            std::fprintf(stderr, "%s\n", result.message.c_str());
-        return result.Ok();
-    }
-};
+using lumo::bench::Clock;
+using lumo::bench::PeakMemoryKb;
+using lumo::bench::Seconds;
+using Workspace = lumo::bench::ScaleProject;
 
 struct Reads {
     double median = 0;
@@ -124,31 +99,9 @@ int RunPhase(const std::string& phase, const std::string& projectFile, const std
     return 0;
 }
 
-// Google Benchmark runs on a workspace generated once per process.
-struct Generated {
-    std::string root;
-    mxgen::ScaleWorkspace workspace;
-    Workspace project;
-    Generated()
-    {
-        const char* size = std::getenv("LUMO_BENCH_RECORDS");
-        mxgen::ScaleOptions options;
-        options.records = size ? std::strtoull(size, nullptr, 10) : (uint64_t(4) << 20);
-        std::string pattern = (std::filesystem::temp_directory_path() / "bm-report-data-XXXXXX").string();
-        root = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        workspace = mxgen::WriteScaleWorkspace(root, options);
-        project.Load(workspace.projectFile);
-    }
-    ~Generated()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-};
-
-Generated& Report()
+lumo::bench::GeneratedScale& Report()
 {
-    static Generated generated;
+    static lumo::bench::GeneratedScale generated("bm-report-data");
     return generated;
 }
 

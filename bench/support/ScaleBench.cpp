@@ -1,0 +1,52 @@
+#include "support/ScaleBench.h"
+
+#include "project/ProjectFileReader.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+namespace lumo::bench {
+
+double Seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+long PeakMemoryKb()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+bool ScaleProject::Load(const std::string& projectFile)
+{
+    ReadProjectFile(projectFile, startup);
+    const std::string envFolder = (std::filesystem::path(projectFile).parent_path() / "Scale").string();
+    EnvLoadResult result = LoadReportProject(startup, envFolder, "Scale", project);
+    if (!result.Ok())
+        std::fprintf(stderr, "%s\n", result.message.c_str());
+    return result.Ok();
+}
+
+GeneratedScale::GeneratedScale(const std::string& folderPrefix)
+{
+    const char* size = std::getenv("LUMO_BENCH_RECORDS");
+    mxgen::ScaleOptions options;
+    options.records = size ? std::strtoull(size, nullptr, 10) : (uint64_t(4) << 20);
+    std::string pattern = (std::filesystem::temp_directory_path() / (folderPrefix + "-XXXXXX")).string();
+    root = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    workspace = mxgen::WriteScaleWorkspace(root, options);
+    project.Load(workspace.projectFile);
+}
+
+GeneratedScale::~GeneratedScale()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}
+
+}  // namespace lumo::bench

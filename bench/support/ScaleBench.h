@@ -1,0 +1,42 @@
+#pragma once
+// What the scale benchmarks share: timing, peak memory, the report's own
+// project of a "mxgen scale" workspace, and a workspace generated once per
+// process for the Google Benchmark runs.
+
+#include "project/CRAProject.h"
+
+#include "mxgen/ScaleWorkspace.h"
+
+#include <chrono>
+#include <string>
+
+namespace lumo::bench {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from);
+// The process's peak resident memory so far.
+long PeakMemoryKb();
+
+// The report's own project: the workspace's project file with its one
+// environment "Scale".
+struct ScaleProject {
+    CRAProject startup;
+    CRAProject project;
+    bool Load(const std::string& projectFile);
+};
+
+// A scale workspace in a fresh temporary folder (LUMO_BENCH_RECORDS records,
+// default 4 Mi), removed again with the object.
+struct GeneratedScale {
+    explicit GeneratedScale(const std::string& folderPrefix);
+    ~GeneratedScale();
+    GeneratedScale(const GeneratedScale&) = delete;
+    GeneratedScale& operator=(const GeneratedScale&) = delete;
+
+    std::string root;
+    mxgen::ScaleWorkspace workspace;
+    ScaleProject project;
+};
+
+}  // namespace lumo::bench
