@@ -7,6 +7,7 @@
 #include "mxgen/ProjectBuilder.h"
 #include "mxgen/RecordEncoder.h"
 #include "mxgen/ReportWriter.h"
+#include "cli/CallsProject.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -36,9 +37,6 @@ std::string Mxlumo()
     return BuiltTool("mxlumo");
 }
 
-// Steps: main 1 in, 2 out; a 3 in, 4 statement, 5 out; b 6 in, 7 out; unused 8 in, 9 out.
-enum : uint16_t { kMainIn = 1, kMainOut, kAIn, kABody, kAOut, kBIn, kBOut };
-
 class AnalyzeCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,24 +44,7 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(Mxlumo())) << "build the mxlumo target first";
         // Settings of this test only.
         ::setenv("XDG_CONFIG_HOME", m_dir.File("config").c_str(), 1);
-        mxgen::ProjectBuilder builder;
-        mxgen::EnvBuilder& env = builder.AddEnvironment("Env");
-        mxgen::SourceBuilder& source = env.AddSource("src\\calls.c", "void main(void) {}\n");
-        mxgen::FunctionBuilder& main = source.AddFunction("main", 1);
-        main.AddStep(0x0020);
-        main.AddStep(0x0040, 5);
-        mxgen::FunctionBuilder& a = source.AddFunction("a", 10);
-        a.AddStep(0x0020);
-        a.AddStep(0x0010, 1);
-        a.AddStep(0x0040, 2);
-        mxgen::FunctionBuilder& b = source.AddFunction("b", 20);
-        b.AddStep(0x0020);
-        b.AddStep(0x0040, 1);
-        mxgen::FunctionBuilder& unused = source.AddFunction("unused", 30);
-        unused.AddStep(0x0020);
-        unused.AddStep(0x0040, 1);
-        env.AddReport("Run1", 1700000000, "calls");
-        mxgen::ProjectBuilder::Output out = builder.Write(m_dir.Path());
+        mxgen::ProjectBuilder::Output out = WriteCallsProject(m_dir.Path(), {"Run1"});
         m_project = out.projectFile;
         WriteCalls((std::filesystem::path(out.environmentFolders.at(0)) / "Run1").string());
     }

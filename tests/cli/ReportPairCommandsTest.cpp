@@ -10,6 +10,7 @@
 #include "project/CRAProject.h"
 #include "project/ProjectFileReader.h"
 #include "report/CMXReportData.h"
+#include "cli/CallsProject.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -41,34 +42,13 @@ std::string Mxlumo()
     return BuiltTool("mxlumo");
 }
 
-// Steps: main 1 in, 2 out; a 3 in, 4 statement, 5 out; b 6 in, 7 out; unused 8 in, 9 out.
-enum : uint16_t { kMainIn = 1, kMainOut, kAIn, kABody, kAOut, kBIn, kBOut, kUnusedIn };
-
 class ReportPairCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(std::filesystem::exists(Mxlumo())) << "build the mxlumo target first";
         ::setenv("XDG_CONFIG_HOME", m_dir.File("config").c_str(), 1);
-        mxgen::ProjectBuilder builder;
-        mxgen::EnvBuilder& env = builder.AddEnvironment("Env");
-        mxgen::SourceBuilder& source = env.AddSource("src\\calls.c", "void main(void) {}\n");
-        mxgen::FunctionBuilder& main = source.AddFunction("main", 1);
-        main.AddStep(0x0020);
-        main.AddStep(0x0040, 5);
-        mxgen::FunctionBuilder& a = source.AddFunction("a", 10);
-        a.AddStep(0x0020);
-        a.AddStep(0x0010, 1);
-        a.AddStep(0x0040, 2);
-        mxgen::FunctionBuilder& b = source.AddFunction("b", 20);
-        b.AddStep(0x0020);
-        b.AddStep(0x0040, 1);
-        mxgen::FunctionBuilder& unused = source.AddFunction("unused", 30);
-        unused.AddStep(0x0020);
-        unused.AddStep(0x0040, 1);
-        for (const char* name : {"Run1", "Run2", "Same"})
-            env.AddReport(name, 1700000000);
-        const mxgen::ProjectBuilder::Output out = builder.Write(m_dir.Path());
+        const mxgen::ProjectBuilder::Output out = WriteCallsProject(m_dir.Path(), {"Run1", "Run2", "Same"});
         m_project = out.projectFile;
         m_envFolder = out.environmentFolders.at(0);
     }
