@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -148,6 +149,19 @@ void WriteTextFile(const fs::path& path, const std::string& text)
         throw std::runtime_error("cannot write " + path.string());
 }
 
+// Writes the text unless the file already holds it, so that a source shared
+// by several environments keeps the time stamp the first one recorded.
+void WriteTextFileIfChanged(const fs::path& path, const std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (held == text)
+            return;
+    }
+    WriteTextFile(path, text);
+}
+
 // The environment's copy of a source: "src\abs" keeps a path with a drive
 // (without its colon), "src\rel" a relative one.
 fs::path CopyPath(const fs::path& envFolder, const std::string& stored)
@@ -189,7 +203,7 @@ ProjectBuilder::Output ProjectBuilder::Write(const std::string& folder, const st
             WriteTextFile(CopyPath(envFolder, stored), source.Text());
             if (stored.find(':') == std::string::npos) {
                 fs::path original = root / LocalOf(stored);
-                WriteTextFile(original, source.Text());
+                WriteTextFileIfChanged(original, source.Text());
                 struct stat st;
                 if (::stat(original.c_str(), &st) == 0) {
                     source.Data().fileSize = st.st_size;
