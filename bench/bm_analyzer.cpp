@@ -29,8 +29,8 @@
 #include "mxgen/ScaleReport.h"
 #include "platform/INotifier.h"
 #include "project/CRAProject.h"
-#include "project/ProjectFileReader.h"
 #include "report/ReportFolder.h"
+#include "support/ScaleBench.h"
 
 #include <array>
 #include <chrono>
@@ -49,6 +49,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using lumo::bench::CpuSeconds;
+using lumo::bench::PeakResidentKb;
 
 constexpr uint16_t kEntry = 0x0020;
 constexpr uint16_t kExit = 0x0040;
@@ -90,31 +92,6 @@ void WriteAnalysisProject(const std::string& folder, bool everyStepPeriod)
     }
     env.AddReport("Run1", options.startTime, "analysis benchmark", false);
     builder.Write(folder);
-}
-
-// The peak resident memory of this program alone (KiB): unlike the rusage
-// figure it does not start from the memory of the process that started it.
-long PeakResidentKb()
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr)
-        return -1;
-    char line[256];
-    long kb = -1;
-    while (std::fgets(line, sizeof line, status) != nullptr)
-        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
-            break;
-    std::fclose(status);
-    return kb;
-}
-
-// User and system time of every thread of this process so far.
-double CpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 std::string Field(const std::string& line, const std::string& name)
@@ -211,12 +188,10 @@ uint64_t TablesChecksum(std::array<lumo::CFuncPeriodData, lumo::kFuncTableCount>
 
 int AnalyzeOnce(const std::string& projectFile, const std::string& report, size_t chunk, int threads, bool withTables)
 {
-    lumo::CRAProject startup;
-    lumo::CRAProject project;
-    lumo::ReadProjectFile(projectFile, startup);
-    const std::string envFolder = (fs::path(projectFile).parent_path() / "Scale").string();
-    if (!lumo::LoadReportProject(startup, envFolder, "Scale", project).Ok())
+    lumo::bench::ScaleProject scale;
+    if (!scale.Load(projectFile))
         return 2;
+    lumo::CRAProject& project = scale.project;
     // The tables' temporary files: beside the workspace, or where LUMO_BENCH_TABLES says.
     const char* tablesEnv = std::getenv("LUMO_BENCH_TABLES");
     const std::string tableFolder =

@@ -12,32 +12,19 @@
 #include "analysis/NetTimePass.h"
 #include "analysis/RoutePass.h"
 #include "project/CRAProject.h"
-#include "project/ProjectFileReader.h"
 #include "report/CMXReportDataMgr.h"
 #include "routing/CRoutedCoreProcTable.h"
 #include "routing/CRoutedItemList.h"
 #include "routing/CRoutedProcData.h"
+#include "support/ScaleBench.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-long PeakMemoryKb()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-}  // namespace
+using lumo::bench::Clock;
+using lumo::bench::PeakMemoryKb;
+using lumo::bench::Seconds;
 
 int main(int argc, char** argv)
 {
@@ -48,14 +35,12 @@ int main(int argc, char** argv)
     }
     const std::string projectFile = argv[2];
     const std::string report = argv[3];
-    lumo::CRAProject startup;
-    lumo::CRAProject project;
-    lumo::ReadProjectFile(projectFile, startup);
-    const std::string envFolder = (std::filesystem::path(projectFile).parent_path() / "Scale").string();
-    if (!lumo::LoadReportProject(startup, envFolder, "Scale", project).Ok()) {
+    lumo::bench::ScaleProject scale;
+    if (!scale.Load(projectFile)) {
         std::fprintf(stderr, "bm_routing: the project could not be read\n");
         return 2;
     }
+    lumo::CRAProject& project = scale.project;
     const std::string temp = std::filesystem::temp_directory_path().string();
     lumo::CRoutedProcData tasks;
     lumo::CRoutedCoreProcTable timeline;

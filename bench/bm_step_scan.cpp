@@ -12,32 +12,14 @@
 #include "project/CRAProject.h"
 #include "project/CRAStepSimple.h"
 #include "project/CRATestEnv.h"
-#include "project/ProjectFileReader.h"
 #include "report/DataFile.h"
 #include "report/ReportFolder.h"
+#include "support/ScaleBench.h"
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <unordered_map>
 #include <vector>
-#include <sys/resource.h>
-
-// The peak resident memory of this program alone (KiB): unlike the rusage
-// figure it does not start from the memory of the process that started it.
-static long PeakResidentKb()
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr)
-        return -1;
-    char line[256];
-    long kb = -1;
-    while (std::fgets(line, sizeof line, status) != nullptr)
-        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
-            break;
-    std::fclose(status);
-    return kb;
-}
 
 int main(int argc, char** argv)
 {
@@ -45,14 +27,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bm_step_scan PROJECT_FILE REPORT_FOLDER\n");
         return 2;
     }
-    lumo::CRAProject startup;
-    lumo::CRAProject project;
-    lumo::ReadProjectFile(argv[1], startup);
-    const std::string envFolder = (std::filesystem::path(argv[1]).parent_path() / "Scale").string();
-    if (!lumo::LoadReportProject(startup, envFolder, "Scale", project).Ok()) {
+    lumo::bench::ScaleProject scale;
+    if (!scale.Load(argv[1])) {
         std::fprintf(stderr, "bm_step_scan: the project could not be read\n");
         return 2;
     }
+    const lumo::CRAProject& project = scale.project;
     // (source number << 16 | step number) of format 4 records -> step.
     std::unordered_map<uint32_t, const lumo::CRAStepSimple*> steps;
     const lumo::CRAProfile& profile = *project.FirstProfile();
@@ -61,13 +41,7 @@ int main(int argc, char** argv)
             for (const lumo::CRAStepSimple* step : function->Steps())
                 steps.emplace((key.Value() >> 4 & 0x3FFF) << 16 | step->Number().Value(), step);
 
-    auto cpuSeconds = [] {
-        rusage usage{};
-        ::getrusage(RUSAGE_SELF, &usage);
-        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    };
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = lumo::bench::CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     constexpr size_t kBlockRecords = 65536;
     std::vector<lumo::MXRecord> block(kBlockRecords);
@@ -91,8 +65,8 @@ int main(int argc, char** argv)
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpu = cpuSeconds() - cpuBefore;
+    const double cpu = lumo::bench::CpuSeconds() - cpuBefore;
     std::printf("seconds=%.4f cpu=%.4f records=%llu found=%llu maxrss_kb=%ld\n", seconds, cpu,
-                (unsigned long long)records, (unsigned long long)found, PeakResidentKb());
+                (unsigned long long)records, (unsigned long long)found, lumo::bench::PeakResidentKb());
     return 0;
 }

@@ -17,6 +17,12 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point from);
 // The process's peak resident memory so far.
 long PeakMemoryKb();
+// The peak resident memory of this program alone (KiB, -1 when unknown):
+// unlike PeakMemoryKb it does not start from the memory of the process that
+// started it.
+long PeakResidentKb();
+// User and system time of every thread of this process so far.
+double CpuSeconds();
 
 // The report's own project: the workspace's project file with its one
 // environment "Scale".
