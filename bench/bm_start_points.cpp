@@ -137,14 +137,20 @@ void BM_EventTriggerStore(benchmark::State& state)
 }
 BENCHMARK(BM_EventTriggerStore);
 
-void BM_SectionLookup(benchmark::State& state)
+// One section per pair of neighbouring steps: step 2k starts, step 2k+1 ends.
+void AddSections(const Hits& h, CRAStepExecManager& manager)
 {
-    const Hits& h = TheHits();
-    CRAStepExecManager manager;
     for (size_t i = 0; i + 1 < kSteps; i += 2) {
         CRAStepExecManager::Reason reason;
         manager.Add({"", h.steps[i].get(), h.steps[i + 1].get(), 0}, reason);
     }
+}
+
+void BM_SectionLookup(benchmark::State& state)
+{
+    const Hits& h = TheHits();
+    CRAStepExecManager manager;
+    AddSections(h, manager);
     StepSectionLookup lookup;
     lookup.Build(manager);
     size_t i = 0;
@@ -160,10 +166,7 @@ void BM_ManagerFind(benchmark::State& state)
 {
     const Hits& h = TheHits();
     CRAStepExecManager manager;
-    for (size_t i = 0; i + 1 < kSteps; i += 2) {
-        CRAStepExecManager::Reason reason;
-        manager.Add({"", h.steps[i].get(), h.steps[i + 1].get(), 0}, reason);
-    }
+    AddSections(h, manager);
     size_t i = 0;
     for (auto _ : state) {
         auto* start = static_cast<const CRAStepProp*>(h.hits[i++ & (kHits - 1)].first);
