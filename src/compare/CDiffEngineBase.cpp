@@ -39,12 +39,12 @@ CDiffEngineBase::RunResult CDiffEngineBase::Run(IProgress* progress, bool merge)
         return kCancelled;
     }
     std::vector<CDiffItem> items = sink.Finish();
-    BuildResult(items, merge);
+    BuildResult(items);
     m_result = std::move(items);
     return kFinished;
 }
 
-void CDiffEngineBase::BuildResult(std::vector<CDiffItem>&, bool) {}
+void CDiffEngineBase::BuildResult(std::vector<CDiffItem>&) {}
 
 bool CDiffEngineBase::Search(const diff::SearchSetup& setup)
 {

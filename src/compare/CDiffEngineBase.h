@@ -69,7 +69,7 @@ protected:
     virtual bool Search(const diff::SearchSetup& setup);
     // Turns the finished items (1-based positions, merged when asked) into
     // the result; the default keeps them as they are.
-    virtual void BuildResult(std::vector<CDiffItem>& items, bool merge);
+    virtual void BuildResult(std::vector<CDiffItem>& items);
 
 private:
     std::vector<CDiffItem> m_result;

@@ -139,7 +139,7 @@ bool CMXTestReportDiff::Search(const diff::SearchSetup& setup)
                                                          &m_keyStats.confirmations});
 }
 
-void CMXTestReportDiff::BuildResult(std::vector<CDiffItem>& items, bool)
+void CMXTestReportDiff::BuildResult(std::vector<CDiffItem>& items)
 {
     for (CDiffItem& item : items) {
         item.position1 -= 1;

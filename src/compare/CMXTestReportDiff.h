@@ -87,7 +87,7 @@ protected:
     int Compare(int64_t i1, int64_t i2) override;
     bool Search(const diff::SearchSetup& setup) override;
     // Positions become 0-based relative to the ranges.
-    void BuildResult(std::vector<CDiffItem>& items, bool merge) override;
+    void BuildResult(std::vector<CDiffItem>& items) override;
 
 private:
     ReportRecordComparer& Comparer();
