@@ -42,19 +42,6 @@ Json FiguresJson(const MeasurementFigures& figures)
     return {{"count", figures.count}, {"min", figures.minimum}, {"max", figures.maximum}, {"avg", figures.average}};
 }
 
-std::string CsvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 // Empty fields for figures without a measurement.
 std::string Cells(const MeasurementFigures& figures, const std::string& separator)
 {

@@ -21,4 +21,17 @@ void AddFormatOption(CLI::App& app, OutputFormat& format, bool withCsv)
         ->default_str("text");
 }
 
+std::string CsvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 }  // namespace lumo::cli

@@ -37,6 +37,10 @@ struct CommandRegistrar {
 // Adds "--format" with the formats the command supports.
 void AddFormatOption(CLI::App& app, OutputFormat& format, bool withCsv);
 
+// A CSV field: quoted, with doubled quotes, only when it holds a comma, a
+// quote or a line break.
+std::string CsvField(const std::string& text);
+
 }  // namespace lumo::cli
 
 #define LUMO_REGISTER_COMMAND(Class) \

@@ -36,19 +36,6 @@ std::vector<Column> VisibleColumns(const CRAEnvDataEx& settings, int timeUnit)
     return columns;
 }
 
-std::string CsvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 // Text output: columns that are empty in every listed row are left out, the
 // others padded to the widest cell of the first block of rows.
 class TextTable {

@@ -34,19 +34,6 @@ struct Call {
     int64_t net = 0;
 };
 
-std::string CsvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 class SequenceCommand : public Command {
 public:
     std::string Name() const override { return "sequence"; }
