@@ -24,6 +24,12 @@ public:
     const CRARepViewFilter& Filter(size_t index) const { return m_filters.at(index); }
     int32_t CurrentIndex() const { return m_current; }
     void SetCurrentIndex(int32_t index) { m_current = index; }
+    // The current filter; the first one when the stored index is out of range.
+    CRARepViewFilter& CurrentFilter()
+    {
+        const bool valid = m_current >= 0 && static_cast<size_t>(m_current) < kFilterCount;
+        return m_filters[valid ? static_cast<size_t>(m_current) : 0];
+    }
 
     // Clears each of the six filters.
     void ClearAll();

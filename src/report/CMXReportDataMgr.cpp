@@ -17,15 +17,6 @@ constexpr int kTextNoTestEnv = 29005;
 constexpr int kTextNoProfile = 29006;
 constexpr int kTextFilterNotApplied = 29154;
 
-CRARepViewFilter* CurrentViewFilter(CRAProfile& profile)
-{
-    CRAFilterMgr& filters = profile.FilterMgr();
-    int32_t index = filters.CurrentIndex();
-    if (index < 0 || static_cast<size_t>(index) >= CRAFilterMgr::kFilterCount)
-        index = 0;
-    return &filters.Filter(static_cast<size_t>(index));
-}
-
 }  // namespace
 
 CMXReportDataMgr::CMXReportDataMgr()
@@ -83,12 +74,12 @@ void CMXReportDataMgr::LoadMarks(IProgress* progress)
 
 void CMXReportDataMgr::ApplyViewFilter()
 {
-    CRARepViewFilter* filter = CurrentViewFilter(*m_project->FirstProfile());
-    if (!filter->IsOn(0))
+    CRARepViewFilter& filter = m_project->FirstProfile()->FilterMgr().CurrentFilter();
+    if (!filter.IsOn(0))
         return;
     std::unique_ptr<IRecordFilterHook> hook;
     if (m_options.makeFilterHook)
-        hook = m_options.makeFilterHook(*filter, *this);
+        hook = m_options.makeFilterHook(filter, *this);
     if (!hook) {
         m_problems.push_back(ResText(kTextFilterNotApplied));
         return;
