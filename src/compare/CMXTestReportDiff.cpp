@@ -32,7 +32,6 @@ struct ReportKeyRunner {
     ReportRecordComparer* comparer = nullptr;
     uint64_t start1 = 0;
     uint64_t start2 = 0;
-    uint64_t* confirmations = nullptr;
 
     int64_t operator()(int64_t i1, int64_t i2, int64_t limit) const
     {
@@ -41,7 +40,6 @@ struct ReportKeyRunner {
             for (int64_t t = 0; t < run; ++t) {
                 if (!RecordClassTable::IsUnconfirmed(keys.first[i1 + t]))
                     continue;
-                ++*confirmations;
                 if (comparer->Compare(RecordNumber(start1 + i1 + t), RecordNumber(start2 + i2 + t)) != 0)
                     return t;
             }
@@ -78,7 +76,6 @@ void CMXTestReportDiff::Reset()
     m_data1 = m_data2 = nullptr;
     m_start1 = m_start2 = 0;
     m_count1 = m_count2 = 0;
-    m_keyStats = {};
 }
 
 ReportRecordComparer& CMXTestReportDiff::Comparer()
@@ -102,7 +99,6 @@ int CMXTestReportDiff::CompareFollowing(int64_t index1, int64_t index2)
 
 bool CMXTestReportDiff::Search(const diff::SearchSetup& setup)
 {
-    m_keyStats = {};
     NullProgress silent;
     IProgress* progress = setup.gate->Progress();
     IProgress& whole = progress != nullptr ? *progress : silent;
@@ -125,8 +121,6 @@ bool CMXTestReportDiff::Search(const diff::SearchSetup& setup)
             !RecordKeyBuilder(classifier2, table).Build(*m_data2, m_start2, keys2, part2))
             return false;
     }
-    m_keyStats.classes = table.ClassCount();
-    m_keyStats.unconfirmed = table.UnconfirmedCount();
 
     ScaledProgress searchPart(whole, kSecondKeysEnd, 100);
     diff::ProgressGate gate(progress != nullptr ? &searchPart : nullptr);
@@ -135,8 +129,7 @@ bool CMXTestReportDiff::Search(const diff::SearchSetup& setup)
     const diff::KeyRunner<uint32_t> keyRunner{keys1.data(), keys2.data()};
     if (!table.HasUnconfirmed())
         return diff::RunSearch(search, ReportKeyRunner<false>{keyRunner});
-    return diff::RunSearch(search, ReportKeyRunner<true>{keyRunner, &Comparer(), m_start1, m_start2,
-                                                         &m_keyStats.confirmations});
+    return diff::RunSearch(search, ReportKeyRunner<true>{keyRunner, &Comparer(), m_start1, m_start2});
 }
 
 void CMXTestReportDiff::BuildResult(std::vector<CDiffItem>& items)

@@ -42,13 +42,6 @@ public:
     static constexpr const char* kFirstKeysName = "LUMO0.tmp";
     static constexpr const char* kSecondKeysName = "LUMO1.tmp";
 
-    // Figures of the last run's key pass.
-    struct KeyStats {
-        uint64_t classes = 0;      // classes entered in the table
-        uint64_t unconfirmed = 0;  // records with an unconfirmed key
-        uint64_t confirmations = 0;  // record pairs compared record by record
-    };
-
     // Records of both ranges together above which the explorer asks before
     // comparing them (text 26020): the run may take long.
     static constexpr int64_t kConfirmAbove = 0x20000;
@@ -71,7 +64,6 @@ public:
 
     int64_t FirstCount() const { return m_count1; }
     int64_t SecondCount() const { return m_count2; }
-    const KeyStats& KeyStatistics() const { return m_keyStats; }
 
     // Record 0-based index1 of the first range against index2 of the second:
     // 0 equal, 1 unequal.
@@ -104,7 +96,6 @@ private:
     std::string m_workFolder;
     size_t m_classTableLimit = RecordClassTable::kDefaultByteLimit;
     std::unique_ptr<ReportRecordComparer> m_comparer;
-    KeyStats m_keyStats;
 };
 
 }  // namespace lumo

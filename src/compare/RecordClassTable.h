@@ -38,8 +38,6 @@ public:
 
     static bool IsUnconfirmed(uint32_t key) { return (key & kUnconfirmed) != 0; }
     bool HasUnconfirmed() const { return m_unconfirmed > 0; }
-    uint64_t UnconfirmedCount() const { return m_unconfirmed; }
-    size_t ClassCount() const { return m_offsets.size(); }
     size_t BytesHeld() const;
 
 private:

@@ -48,10 +48,4 @@ void ReportRecordComparer::ReadFollowing(int side, RecordNumber record, Followin
             return;
 }
 
-int ReportRecordComparer::CompareData(const CMXReportField& field1, const MXRecord& record1,
-                                      const CMXReportField& field2, const MXRecord& record2)
-{
-    return DumpBytes(field1, record1) == DumpBytes(field2, record2) ? 0 : 1;
-}
-
 }  // namespace lumo

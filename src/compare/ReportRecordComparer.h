@@ -25,15 +25,10 @@ public:
     int Compare(RecordNumber record1, RecordNumber record2);
     // The data that follow both records (see FollowingData): 0 equal, 1 not.
     int CompareFollowing(RecordNumber record1, RecordNumber record2);
-    // Two dump records, each read with its own report's descriptor: 0 when
-    // count, chunk size, chunk index and data bytes agree, else 1.
-    static int CompareData(const CMXReportField& field1, const MXRecord& record1, const CMXReportField& field2,
-                           const MXRecord& record2);
-
-    // The data that follow a record of one side (0 or 1).
-    void ReadFollowing(int side, RecordNumber record, FollowingData& out);
 
 private:
+    // The data that follow a record of one side (0 or 1).
+    void ReadFollowing(int side, RecordNumber record, FollowingData& out);
     CReportSharedBase& Data(int side) { return side == 0 ? m_data1 : m_data2; }
     RecordClassifier& Classifier(int side) { return side == 0 ? m_classifier1 : m_classifier2; }
 
