@@ -12,7 +12,6 @@ inline constexpr int kProgressMessage = 21060;
 inline constexpr int kProgressTitle = 21061;
 
 inline constexpr const char* kMemoryExhausted = "Memory space exhausted.";
-inline constexpr const char* kEventFailed = "Internal error: Event could not created.";
 inline constexpr const char* kFileLoadThreadFailed = "Internal error: File load thread could not started.";
 inline constexpr const char* kPeriodThreadFailed = "Internal error: Period analyze thread could not started.";
 inline constexpr const char* kExecTimeThreadFailed = "Internal error: Exec time analyze thread could not started.";

@@ -1,10 +1,12 @@
 #pragma once
 // What the route pass tells the user besides the analyzer's texts.
 
+#include "analysis/AnalyzerTexts.h"
+
 namespace lumo::RoutePassTexts {
 
-inline constexpr int kNoProfile = 20160;      // no test environment or no profile
-inline constexpr int kNoProject = 20161;
+using AnalyzerTexts::kNoProfile;  // no test environment or no profile
+using AnalyzerTexts::kNoProject;
 inline constexpr int kRouteInconsistent = 20163;
 inline constexpr int kOutOfMemory = 20295;
 inline constexpr const char* kRouteListFailed =
