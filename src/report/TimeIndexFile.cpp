@@ -5,6 +5,7 @@
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"
 #include "platform/Exceptions.h"
+#include "platform/FileIo.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,23 +14,6 @@
 #include <unistd.h>
 
 namespace lumo {
-namespace {
-
-void WriteAll(int fd, const std::vector<uint8_t>& bytes, const std::string& path)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowFileError(path, errno);
-        }
-        done += static_cast<size_t>(wrote);
-    }
-}
-
-}  // namespace
 
 void WriteTimeIndexFile(const std::string& path, const std::vector<CMXReportTimeIndexItem>& items)
 {
@@ -52,7 +36,7 @@ void WriteTimeIndexFile(const std::string& path, const std::vector<CMXReportTime
         ThrowFileError(path, errno);
     try {
         ::fchmod(fd, 0644);  // readable like the data files beside it
-        WriteAll(fd, archive.Bytes(), path);
+        WriteFullyAt(fd, path, 0, archive.Bytes().data(), archive.Bytes().size());
         if (::close(fd) != 0) {
             fd = -1;
             ThrowFileError(path, errno);
