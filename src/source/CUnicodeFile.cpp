@@ -1,6 +1,7 @@
 #include "source/CUnicodeFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileIo.h"
 #include "platform/HostPath.h"
 #include "platform/Utf.h"
 #include "source/SourceCodeTypes.h"
@@ -251,17 +252,7 @@ size_t CUnicodeFile::ReadRaw(uint64_t position, size_t count, std::string& into)
 {
     const size_t before = into.size();
     into.resize(before + count);
-    size_t got = 0;
-    while (got < count) {
-        ssize_t n = ::pread(m_fd, into.data() + before + got, count - got, static_cast<off_t>(position + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ThrowFileError(m_localPath, errno);
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
+    const size_t got = ReadFullyAt(m_fd, m_localPath, position, into.data() + before, count);
     into.resize(before + got);
     return got;
 }
