@@ -26,7 +26,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kProgramTimeUnit = 0;  // the lists' default: nanoseconds
 
-Json GradeJson(CFuncCompareListData::Grade grade)
+// The name of a row's grade; null for an unmarked row.
+const char* GradeName(CFuncCompareListData::Grade grade)
 {
     switch (grade) {
     case CFuncCompareListData::Grade::kLarge: return "large";
@@ -35,13 +36,16 @@ Json GradeJson(CFuncCompareListData::Grade grade)
     }
 }
 
+Json GradeJson(CFuncCompareListData::Grade grade)
+{
+    const char* name = GradeName(grade);
+    return name ? Json(name) : Json(nullptr);
+}
+
 const char* GradeText(CFuncCompareListData::Grade grade)
 {
-    switch (grade) {
-    case CFuncCompareListData::Grade::kLarge: return "large";
-    case CFuncCompareListData::Grade::kSmall: return "small";
-    default: return "-";
-    }
+    const char* name = GradeName(grade);
+    return name ? name : "-";
 }
 
 // A comparison mode of the command: its name, the list's mode number, what
