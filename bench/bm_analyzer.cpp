@@ -33,7 +33,6 @@
 #include "support/ScaleBench.h"
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +47,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using lumo::bench::Clock;
 using lumo::bench::CpuSeconds;
 using lumo::bench::PeakResidentKb;
 
@@ -131,7 +130,7 @@ Figure Spawn(const std::vector<std::string>& args, const std::string& output)
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     Figure figure;
-    figure.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    figure.seconds = lumo::bench::Seconds(start);
     figure.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                  double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     figure.maxrssKb = usage.ru_maxrss;
@@ -213,7 +212,7 @@ int AnalyzeOnce(const std::string& projectFile, const std::string& report, size_
     const double cpuBefore = CpuSeconds();
     const auto start = Clock::now();
     const bool ok = analyzer.Analyze(&triggers, pointers, report, nullptr);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = lumo::bench::Seconds(start);
     const double cpu = CpuSeconds() - cpuBefore;
     uint64_t measurements = 0;
     for (const lumo::CFuncPeriodData& table : tables)

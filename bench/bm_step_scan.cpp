@@ -16,7 +16,6 @@
 #include "report/ReportFolder.h"
 #include "support/ScaleBench.h"
 
-#include <chrono>
 #include <cstdio>
 #include <unordered_map>
 #include <vector>
@@ -42,7 +41,7 @@ int main(int argc, char** argv)
                 steps.emplace((key.Value() >> 4 & 0x3FFF) << 16 | step->Number().Value(), step);
 
     const double cpuBefore = lumo::bench::CpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = lumo::bench::Clock::now();
     constexpr size_t kBlockRecords = 65536;
     std::vector<lumo::MXRecord> block(kBlockRecords);
     uint64_t records = 0;
@@ -64,7 +63,7 @@ int main(int argc, char** argv)
                 break;
         }
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = lumo::bench::Seconds(start);
     const double cpu = lumo::bench::CpuSeconds() - cpuBefore;
     std::printf("seconds=%.4f cpu=%.4f records=%llu found=%llu maxrss_kb=%ld\n", seconds, cpu,
                 (unsigned long long)records, (unsigned long long)found, lumo::bench::PeakResidentKb());
