@@ -12,13 +12,6 @@ void WriteInt64Array(lumo::ArchiveWriter& ar, const std::vector<int64_t>& values
         ar.WriteInt64(value);
 }
 
-void WriteInt32Array(lumo::ArchiveWriter& ar, const std::vector<int32_t>& values)
-{
-    ar.WriteCount(static_cast<uint32_t>(values.size()));
-    for (int32_t value : values)
-        ar.WriteInt32(value);
-}
-
 }  // namespace
 
 void WriteStepStates(lumo::ArchiveWriter& ar, const std::vector<GenSourceStates>& sources, int32_t version)
@@ -44,11 +37,9 @@ void WriteStepStateFile(const std::string& path, const std::vector<GenSourceStat
 
 void WriteMarksMrk(lumo::ArchiveWriter& ar, const GenMarks& marks)
 {
-    ar.WriteCount(static_cast<uint32_t>(marks.texts.size()));
-    for (const std::string& text : marks.texts)
-        ar.WriteString(text);
+    ar.WriteStringArray(marks.texts);
     WriteInt64Array(ar, marks.times);
-    WriteInt32Array(ar, marks.textIndexes);
+    ar.WriteInt32Array(marks.textIndexes);
     WriteInt64Array(ar, marks.records);
 }
 
@@ -56,7 +47,7 @@ void WriteMarksMk2(lumo::ArchiveWriter& ar, const GenMarks& marks, int32_t versi
 {
     ar.WriteInt32(version);
     WriteMarksMrk(ar, marks);
-    WriteInt32Array(ar, marks.options);
+    ar.WriteInt32Array(marks.options);
 }
 
 void WriteMarksFile(const std::string& path, const GenMarks& marks, bool mk2)
