@@ -8,7 +8,6 @@
 #include "analysis/CFuncPeriodIdx.h"
 #include "analysis/FuncTableNames.h"
 #include "analysis/FunctionSummary.h"
-#include "cli/CliFeedback.h"
 #include "cli/Command.h"
 #include "cli/ReportSelection.h"
 #include "project/CRAFuncProp.h"
@@ -75,11 +74,8 @@ public:
         if (m_measurements.empty() && (!m_sort.empty() || m_reverse))
             throw std::runtime_error("--sort and --reverse need --measurements");
         OpenedReports opened(m_request);
+        opened.RunFunctionAnalyses();
         CLumoReport& report = opened.Report(0);
-        CliNotifier notifier;
-        CliProgress progress;
-        if (report.RunFunctionAnalysis(0, &notifier, &progress) != kReportOk)
-            throw std::runtime_error(report.ErrorText());
 
         CRAProject& project = report.Project();
         const CRATestEnv& env = *project.FirstTestEnv();

@@ -58,18 +58,9 @@ struct CompareMode {
     const IFunctionStatistics& (*statistics)(OpenedReports& opened, int side);
 };
 
-// Runs the function analysis of each report that has not run it yet (once
-// when both slots hold the same report).
 void RunFunctionAnalyses(OpenedReports& opened)
 {
-    CliNotifier notifier;
-    CliProgress progress;
-    const int reports = opened.Reports().SameReportInBothSlots() ? 1 : 2;
-    for (int index = 0; index < reports; ++index) {
-        CLumoReport& report = opened.Report(index);
-        if (!report.IsAnalysed() && report.RunFunctionAnalysis(index, &notifier, &progress) != kReportOk)
-            throw std::runtime_error(report.ErrorText());
-    }
+    opened.RunFunctionAnalyses();
 }
 
 const IFunctionStatistics& FunctionAnalysisStatistics(OpenedReports&, int)

@@ -1,6 +1,7 @@
 #include "cli/ReportSelection.h"
 
 #include "app/ReportStepMatching.h"
+#include "cli/CliFeedback.h"
 #include "platform/HostPath.h"
 #include "platform/INotifier.h"
 #include "project/ProjectPaths.h"
@@ -212,5 +213,17 @@ OpenedReports::OpenedReports(const ReportRequest& request)
 }
 
 OpenedReports::~OpenedReports() = default;
+
+void OpenedReports::RunFunctionAnalyses()
+{
+    CliNotifier notifier;
+    CliProgress progress;
+    const int reports = m_reports.SameReportInBothSlots() ? 1 : 2;
+    for (int index = 0; index < reports; ++index) {
+        CLumoReport& report = Report(index);
+        if (!report.IsAnalysed() && report.RunFunctionAnalysis(index, &notifier, &progress) != kReportOk)
+            throw std::runtime_error(report.ErrorText());
+    }
+}
 
 }  // namespace lumo::cli

@@ -70,6 +70,10 @@ public:
     // The report shown on a side (0 for #1, 1 for #2).
     CLumoReport& Report(int side) { return *m_reports.Slot(side); }
 
+    // Runs the function analysis of each report that has not run it yet
+    // (once when both slots hold the same report). Throws the report's error.
+    void RunFunctionAnalyses();
+
 private:
     class Notifier;
     class Selection;
