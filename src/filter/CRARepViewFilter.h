@@ -51,6 +51,10 @@ enum FilterKind : int {
     kFilterContextNames = 24,
 };
 
+// A step kind entry holds a step flag word in its low 16 bits. With this flag
+// word (decision, statement kind 9) the high 16 bits pick a decision kind.
+constexpr uint16_t kDecisionKindEntry = 0x0019;
+
 struct FilterTimeRange {
     int32_t timeKind = 0;  // 0 time stamps, 1 calendar time
     bool startOpen = true;

@@ -14,7 +14,6 @@
 namespace lumo {
 namespace {
 
-constexpr uint16_t kDecisionKindCode = 0x0019;  // a decision step of statement kind 9
 constexpr uint16_t kHiddenSpecialBits = StepFlags::kEventTrigger | StepFlags::kKernelInfo;
 constexpr uint64_t kStampsPerSecond = 100000000;
 
@@ -46,7 +45,7 @@ bool EntryMatches(uint32_t entry, uint16_t f, uint16_t adjusted, int32_t decisio
 {
     const uint32_t code = entry & 0xFFFF;
     const uint32_t value = entry >> 16;
-    if (code == kDecisionKindCode && f == kDecisionKindCode) {
+    if (code == kDecisionKindEntry && f == kDecisionKindEntry) {
         if (value == 0)
             return decisionKind != 2 && decisionKind != 4 && decisionKind != 6 && decisionKind != 7;
         return decisionKind == static_cast<int32_t>(value);

@@ -32,7 +32,6 @@ constexpr int kTextNotSet = 21807;
 constexpr int kTextCondition11 = 20541;
 constexpr int kTextHideSpecial = 20542;
 constexpr size_t kMaxFunctionNames = 100;
-constexpr uint16_t kDecisionKindCode = 0x0019;
 
 std::string ModeText(const CRARepViewFilter& filter, int kind)
 {
@@ -61,7 +60,7 @@ std::string Joined(const std::vector<std::string>& items)
 
 std::string StepKindEntryText(uint32_t entry)
 {
-    if ((entry & 0xFFFF) == kDecisionKindCode)
+    if ((entry & 0xFFFF) == kDecisionKindEntry)
         return DecisionKindText(static_cast<int32_t>(entry >> 16));
     return StepKindText(static_cast<uint16_t>(entry & 0xFFFF));
 }
