@@ -111,11 +111,7 @@ CRARepViewFilter* CLumoReport::ViewFilter()
     CRAProfile* profile = m_project.FirstProfile();
     if (profile == nullptr)
         return nullptr;
-    CRAFilterMgr& filters = profile->FilterMgr();
-    int32_t current = filters.CurrentIndex();
-    if (current < 0 || size_t(current) >= CRAFilterMgr::kFilterCount)
-        current = 0;
-    return &filters.Filter(size_t(current));
+    return &profile->FilterMgr().CurrentFilter();
 }
 
 std::string CLumoReport::FilterSettingsPath() const
