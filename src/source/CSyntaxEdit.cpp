@@ -91,14 +91,9 @@ void CSyntaxEdit::Write(ArchiveWriter& ar) const
 void CSyntaxEdit::ResetRunState()
 {
     m_run = RunState{};
-    for (const UserKeywordSet& set : m_settings->sets) {
-        if (set.text.empty())
-            continue;
-        if (set.wholeWord)
-            m_run.hasWholeWordSets = true;
-        else
-            m_run.hasSubstringSets = true;
-    }
+    const KeywordSetKinds kinds = PresentKeywordSetKinds(*m_settings);
+    m_run.hasSubstringSets = kinds.substring;
+    m_run.hasWholeWordSets = kinds.wholeWord;
 }
 
 }  // namespace lumo

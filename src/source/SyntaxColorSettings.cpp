@@ -24,6 +24,20 @@ void UserKeywordSet::BuildKeywordList()
         wholeWord = false;
 }
 
+KeywordSetKinds PresentKeywordSetKinds(const SyntaxColorSettings& settings)
+{
+    KeywordSetKinds kinds;
+    for (const UserKeywordSet& set : settings.sets) {
+        if (set.text.empty())
+            continue;
+        if (set.wholeWord)
+            kinds.wholeWord = true;
+        else
+            kinds.substring = true;
+    }
+    return kinds;
+}
+
 ColorRef SyntaxColorSettings::CustomColor(int type) const
 {
     switch (static_cast<ColorType>(type)) {

@@ -93,4 +93,12 @@ struct SyntaxColorSettings {
     ColorRef CustomColor(int type) const;
 };
 
+// Which kinds of user keyword sets take part in colouring: a set counts when
+// its keyword text is not empty, as a whole-word set or a substring set.
+struct KeywordSetKinds {
+    bool substring = false;
+    bool wholeWord = false;
+};
+KeywordSetKinds PresentKeywordSetKinds(const SyntaxColorSettings& settings);
+
 }  // namespace lumo
