@@ -46,6 +46,8 @@ public:
     bool InKeySet() const { return m_keySetWord != 0; }
     // One entry per conditional directive line: true when the code after it is inactive.
     const std::vector<bool>& InactiveDirectives() const { return m_inactiveDirectives; }
+    // A table found out of step with the text is dropped for the rest of the session.
+    void ClearInactiveDirectives() { m_inactiveDirectives.clear(); }
     int32_t SourceWord() const { return m_sourceWord; }
     // Set when the environment file's form was read (the text is the environment's copy).
     bool IsLoaded() const { return m_loaded; }
