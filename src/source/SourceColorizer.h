@@ -70,7 +70,9 @@ public:
 
     // The runs of lines [first, first + count) (within the text), each
     // without its line end. Before Prepare(), in mode 3 or after a cancel,
-    // every line is one plain-text run.
+    // every line is one plain-text run. Lines asked for in order continue
+    // from the last one; the colourizer keeps that place, so one thread at a
+    // time may ask.
     using LineVisitor = std::function<void(int64_t line, const ColorRuns& runs)>;
     void ColorLines(int64_t first, int64_t count, const LineVisitor& visit);
     ColorRuns ColorLine(int64_t line);
