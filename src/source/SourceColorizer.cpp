@@ -49,16 +49,22 @@ SourceColorizer::PassResult SourceColorizer::Prepare(IProgress* progress, const 
     if (m_colorsNothing)
         return PassResult::Plain;
     const int64_t count = m_lines.LineCount();
-    m_checkpoints.reserve(static_cast<size_t>(count / kCheckpointInterval + 1));
+    m_checkpoints.reserve(static_cast<size_t>(count / kCheckpointLines + 1));
     // At most 100 progress reports, one every hundredth of the lines.
     const int64_t progressStep = std::max<int64_t>(count / 100, 1);
     int64_t progressMark = progressStep;
     PassState state;
     state.tracking = m_tracksDirectives;
+    size_t unitsSinceCheckpoint = 0;
     for (int64_t index = 0; index < count; ++index) {
-        if (index % kCheckpointInterval == 0)
-            m_checkpoints.push_back(state);
-        ColorOneLine(index, m_lines.Line(index), state, nullptr);
+        if (index == 0 || index - m_checkpoints.back().line >= kCheckpointLines ||
+            unitsSinceCheckpoint >= kCheckpointUnits) {
+            m_checkpoints.push_back({index, state});
+            unitsSinceCheckpoint = 0;
+        }
+        const std::u16string_view line = m_lines.Line(index);
+        unitsSinceCheckpoint += line.size();
+        ColorOneLine(index, line, state, nullptr);
         const int64_t number = index + 1;
         if (progress == nullptr || number < progressMark)
             continue;
@@ -135,9 +141,10 @@ void SourceColorizer::ColorStepLine(const CStepColorAttr& attr, std::u16string_v
 
 SourceColorizer::PassState SourceColorizer::StateAt(int64_t line)
 {
-    const int64_t checkpoint = line / kCheckpointInterval;
-    int64_t from = checkpoint * kCheckpointInterval;
-    PassState state = m_checkpoints[static_cast<size_t>(checkpoint)];
+    const auto after = std::upper_bound(m_checkpoints.begin(), m_checkpoints.end(), line,
+                                        [](int64_t l, const Checkpoint& c) { return l < c.line; });
+    int64_t from = std::prev(after)->line;
+    PassState state = std::prev(after)->state;
     if (m_cursorLine > from && m_cursorLine <= line) {
         from = m_cursorLine;
         state = m_cursorState;

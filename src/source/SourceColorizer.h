@@ -7,10 +7,10 @@
 //
 // The colours of a line depend on the state the lines before it left: the
 // open comment or literal, the next step, the place in the directive table.
-// Prepare() walks the text once and keeps that state at every 256th line, so
-// any line is coloured on demand from the checkpoint before it: memory grows
-// by 16 bytes per 256 lines, whatever the size of the text, and a view colours
-// only the lines it shows.
+// Prepare() walks the text once and keeps that state every 256 lines (or
+// sooner, after 64 Ki characters of long lines), so any line is coloured on
+// demand from the checkpoint before it, never rescanning more than that: a
+// few bytes per 256 lines, and a view colours only the lines it shows.
 
 #include "compare/SourceLanguageKind.h"
 #include "source/CStepColorAttr.h"
@@ -48,7 +48,8 @@ struct SourceColorInput {
 
 class SourceColorizer {
 public:
-    static constexpr int64_t kCheckpointInterval = 256;
+    static constexpr int64_t kCheckpointLines = 256;
+    static constexpr size_t kCheckpointUnits = 65536;
 
     // The scheme's mode and keyword sets are taken now; the text must outlive
     // the colourizer.
@@ -67,6 +68,8 @@ public:
     // the pass went on without inactive regions. The caller shows text 20536
     // and empties the source's table so that later passes do without it too.
     std::optional<int64_t> DirectiveWarningLine() const { return m_warningLine; }
+    // The states kept by Prepare(): what the colouring holds besides its input.
+    size_t CheckpointCount() const { return m_checkpoints.size(); }
 
     // The runs of lines [first, first + count) (within the text), each
     // without its line end. Before Prepare(), in mode 3 or after a cancel,
@@ -104,7 +107,11 @@ private:
 
     bool m_colored = false;
     std::optional<int64_t> m_warningLine;
-    std::vector<PassState> m_checkpoints;  // the state at line k * kCheckpointInterval
+    struct Checkpoint {
+        int64_t line;
+        PassState state;  // at the line's start
+    };
+    std::vector<Checkpoint> m_checkpoints;  // in line order, the first at line 0
     int64_t m_cursorLine = -1;             // the state just after the last coloured line
     PassState m_cursorState;
 };

@@ -222,8 +222,8 @@ TEST_F(SourceColorizerTest, ModeThreeColoursNothing)
     EXPECT_EQ(scheme.ColorOf(ColorType::Background), Rgb(4, 5, 6));
 }
 
-// A text of many lines with comments, literals, directives and steps that
-// reach over the colouring's checkpoints.
+// A text of many lines with comments, literals, directives, steps and long
+// lines that reach over the colouring's checkpoints.
 std::u16string MixedText(int lines, std::vector<bool>& directives, std::vector<CStepColorAttr>& steps)
 {
     std::mt19937 random(7);
@@ -249,6 +249,10 @@ std::u16string MixedText(int lines, std::vector<bool>& directives, std::vector<C
             break;
         case 6: text += u"__MxTestPointFuncCall(7); /*"; break;
         case 7: text += u"#else"; directives.push_back(random() % 2 == 0); break;
+        case 8:
+            if (random() % 4 == 0)  // long lines: checkpoints come sooner
+                text += u"s = \"" + std::u16string(20000, u'y');
+            break;
         default: text += u"return value + 'c';"; break;
         }
         if (random() % 4 == 0)
@@ -268,6 +272,8 @@ TEST_F(SourceColorizerTest, LinesColouredOnDemandMatchOnePass)
 
     SourceColorizer whole(text, scheme, input);
     ASSERT_EQ(whole.Prepare(), SourceColorizer::PassResult::Colored);
+    // One every 256 lines, and more for the long lines.
+    EXPECT_GT(whole.CheckpointCount(), static_cast<size_t>(text.LineCount() / 256 + 1));
     std::vector<ColorRuns> expected;
     whole.ColorLines(0, text.LineCount(), [&](int64_t, const ColorRuns& runs) { expected.push_back(runs); });
     ASSERT_EQ(static_cast<int64_t>(expected.size()), text.LineCount());
