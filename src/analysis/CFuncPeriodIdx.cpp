@@ -152,6 +152,17 @@ int64_t CFuncPeriodIdx::ChronologicalPosition(uint64_t p)
     return -1;
 }
 
+uint64_t CFuncPeriodIdx::ReadSortItems(uint64_t first, stSortIndex* out, uint64_t count)
+{
+    if (m_sortMode == kSortNone)
+        return 0;
+    std::lock_guard guard(m_lock);
+    uint64_t copied = 0;
+    while (copied < count && m_sort.Get(first + copied, out[copied]) >= 0)
+        ++copied;
+    return copied;
+}
+
 bool CFuncPeriodIdx::SetSortMode(int mode, IProgress* progress)
 {
     if (mode == m_sortMode)

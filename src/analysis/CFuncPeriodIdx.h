@@ -56,6 +56,10 @@ public:
     virtual int64_t ReadItem(uint64_t p, stFuncPeriod& record);
     // The row that row p would have in table order; -1 when it is not found.
     virtual int64_t ChronologicalPosition(uint64_t p);
+    // Items [first, first + count) of the sort file as stored (ascending in
+    // the sort mode, whatever the reverse flag), without reading the table;
+    // returns how many it copied. None without a sort mode.
+    uint64_t ReadSortItems(uint64_t first, stSortIndex* out, uint64_t count);
 
     // Mode 0 drops the sort file; 1 and 2 build and sort it. The progress
     // can cancel (mode 0 and false). Setting the active mode does nothing.

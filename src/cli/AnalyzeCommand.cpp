@@ -3,11 +3,16 @@
 // FuncIn step and the execution-time statistics over its FuncOut steps; with
 // --function and --measurements the individual measurements of one function
 // from the report's function-data tables, sorted as the measurement panes
-// sort them.
+// sort them; with --function and --histogram their percentiles and their
+// distribution in logarithmic bins.
 
 #include "analysis/CFuncPeriodIdx.h"
+#include "analysis/FuncIdxSortedValues.h"
 #include "analysis/FuncTableNames.h"
 #include "analysis/FunctionSummary.h"
+#include "analysis/LogHistogram.h"
+#include "analysis/Percentiles.h"
+#include "cli/ColumnText.h"
 #include "cli/Command.h"
 #include "cli/ReportSelection.h"
 #include "project/CRAFuncProp.h"
@@ -17,6 +22,7 @@
 #include "report/CMXReportDataMgr.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -33,6 +39,53 @@ struct Measurement {
     uint32_t start = 0;
     int64_t value = 0;
 };
+
+// One function's measurements of one kind as a distribution.
+struct Histogram {
+    std::string kind;
+    PercentileSummary summary;
+    HistogramBins bins;
+    std::vector<uint64_t> counts;
+};
+
+Json HistogramJson(const Histogram& histogram)
+{
+    const PercentileSummary& s = histogram.summary;
+    auto value = [&](int64_t v) { return s.count != 0 ? Json(v) : Json(nullptr); };
+    Json bins = Json::array();
+    for (size_t i = 0; i < histogram.counts.size(); ++i)
+        bins.push_back(
+            {{"from", histogram.bins.edges[i]}, {"to", histogram.bins.edges[i + 1]}, {"count", histogram.counts[i]}});
+    return {{"kind", histogram.kind}, {"count", s.count}, {"min", value(s.minimum)}, {"p50", value(s.p50)},
+            {"p90", value(s.p90)},    {"p99", value(s.p99)}, {"p999", value(s.p999)}, {"max", value(s.maximum)},
+            {"bins", bins}};
+}
+
+// A bar of up to kBarWidth marks, the fullest bin the longest.
+std::string Bar(uint64_t count, uint64_t fullest)
+{
+    constexpr uint64_t kBarWidth = 40;
+    if (count == 0 || fullest == 0)
+        return {};
+    return std::string(static_cast<size_t>(std::max<uint64_t>(1, count * kBarWidth / fullest)), '#');
+}
+
+void PrintHistogramText(const std::string& function, const Histogram& histogram)
+{
+    const PercentileSummary& s = histogram.summary;
+    std::cout << "Function: " << function << " (" << histogram.kind << "), " << s.count << " measurements\n";
+    if (s.count == 0)
+        return;
+    std::cout << "min " << s.minimum << "  p50 " << s.p50 << "  p90 " << s.p90 << "  p99 " << s.p99 << "  p99.9 "
+              << s.p999 << "  max " << s.maximum << "\n";
+    using Align = ColumnText::Align;
+    ColumnText table({{"from", Align::Right}, {"to", Align::Right}, {"count", Align::Right}, {""}});
+    const uint64_t fullest = *std::max_element(histogram.counts.begin(), histogram.counts.end());
+    for (size_t i = 0; i < histogram.counts.size(); ++i)
+        table.Add({std::to_string(histogram.bins.edges[i]), std::to_string(histogram.bins.edges[i + 1]),
+                   std::to_string(histogram.counts[i]), Bar(histogram.counts[i], fullest)});
+    table.Print(std::cout);
+}
 
 Json FiguresJson(const MeasurementFigures& figures)
 {
@@ -60,19 +113,26 @@ public:
         AddReportOptions(app, m_request, 1);
         AddFormatOption(app, m_format, true);
         app.add_option("--function", m_function, "a function (qualified name or name) for --measurements");
-        app.add_option("--measurements", m_measurements, "list the function's measurements: period or exec")
+        app.add_option("--measurements", m_measurements, "list the function's measurements: period or exec (with --histogram: their kind)")
             ->check(CLI::IsMember({"period", "exec"}));
         app.add_option("--sort", m_sort, "order of the measurements: start (record) or value")
             ->check(CLI::IsMember({"start", "value"}));
         app.add_flag("--reverse", m_reverse, "list the measurements last first");
+        app.add_flag("--histogram", m_histogram,
+                     "with --function: the percentiles and logarithmic bins of its measurements "
+                     "(--measurements picks the kind, default exec)");
+        app.add_option("--bins", m_bins, "the number of histogram bins")->check(CLI::Range(1, 1000))->default_val(
+            kDefaultHistogramBins);
     }
 
     int Run() override
     {
-        if (m_measurements.empty() != m_function.empty())
+        if (m_histogram && m_function.empty())
+            throw std::runtime_error("--histogram needs --function");
+        if (!m_histogram && m_measurements.empty() != m_function.empty())
             throw std::runtime_error("--function and --measurements go together");
-        if (m_measurements.empty() && (!m_sort.empty() || m_reverse))
-            throw std::runtime_error("--sort and --reverse need --measurements");
+        if ((m_measurements.empty() || m_histogram) && (!m_sort.empty() || m_reverse))
+            throw std::runtime_error("--sort and --reverse need --measurements (without --histogram)");
         OpenedReports opened(m_request);
         opened.RunFunctionAnalyses();
         CLumoReport& report = opened.Report(0);
@@ -81,12 +141,19 @@ public:
         const CRATestEnv& env = *project.FirstTestEnv();
         const std::vector<FunctionSummary> functions = SummarizeFunctions(env, *project.FirstProfile());
         std::optional<std::vector<Measurement>> measurements;
-        if (!m_measurements.empty())
+        std::optional<Histogram> histogram;
+        if (m_histogram)
+            histogram = MakeHistogram(report, FindFunction(functions));
+        else if (!m_measurements.empty())
             measurements = Measurements(report, FindFunction(functions));
         const uint64_t records = report.ReportData() != nullptr ? report.ReportData()->Data().TotalRecords() : 0;
+        if (histogram && m_format != OutputFormat::Json) {
+            PrintHistogram(*histogram);
+            return 0;
+        }
         switch (m_format) {
         case OutputFormat::Json:
-            PrintJson(records, functions, measurements);
+            PrintJson(records, functions, measurements, histogram);
             break;
         case OutputFormat::Csv:
             PrintCsv(functions, measurements);
@@ -110,17 +177,19 @@ private:
         throw std::runtime_error("the report's project has no function " + m_function);
     }
 
-    // The measurements through a per-function index, as the measurement panes list them.
-    std::vector<Measurement> Measurements(CLumoReport& report, const CRAFuncProp& function) const
+    // The measurement kind of --measurements; execution times by default.
+    std::string Kind() const { return m_measurements.empty() ? "exec" : m_measurements; }
+
+    // The per-function index a measurement pane builds for the function;
+    // false when the function has no FuncIn step (no measurements).
+    bool BuildIndex(CLumoReport& report, const CRAFuncProp& function, CFuncPeriodIdx& index) const
     {
-        std::vector<Measurement> list;
         const CRAStepProp* entry = EntryStepOf(function);
         if (entry == nullptr)
-            return list;
+            return false;
         const uint32_t key = function.Key().Value();
-        CFuncPeriodIdx index;
         bool built = false;
-        if (m_measurements == "period") {
+        if (Kind() == "period") {
             built = index.Build(report.FunctionTable(FuncTable::FunctionPeriod), PeriodPaneIndexName(0), key,
                                 entry->Number().Value());
         } else {
@@ -132,6 +201,16 @@ private:
         }
         if (!built)
             throw std::runtime_error("the measurement index could not be created");
+        return true;
+    }
+
+    // The measurements through a per-function index, as the measurement panes list them.
+    std::vector<Measurement> Measurements(CLumoReport& report, const CRAFuncProp& function) const
+    {
+        std::vector<Measurement> list;
+        CFuncPeriodIdx index;
+        if (!BuildIndex(report, function, index))
+            return list;
         if (!m_sort.empty() &&
             !index.SetSortMode(m_sort == "start" ? CFuncPeriodIdx::kSortByStartRecord : CFuncPeriodIdx::kSortByValue))
             throw std::runtime_error("the measurements could not be sorted");
@@ -145,8 +224,40 @@ private:
         return list;
     }
 
+    // The distribution from the index's by-value order (on file).
+    Histogram MakeHistogram(CLumoReport& report, const CRAFuncProp& function) const
+    {
+        Histogram histogram;
+        histogram.kind = Kind();
+        CFuncPeriodIdx index;
+        if (!BuildIndex(report, function, index))
+            return histogram;
+        FuncIdxSortedValues values;
+        if (!values.Attach(index))
+            throw std::runtime_error("the measurements could not be sorted");
+        histogram.summary = SummarizePercentiles(values);
+        if (histogram.summary.count != 0)
+            histogram.bins = MakeLogBins(histogram.summary.minimum, histogram.summary.maximum, m_bins);
+        histogram.counts = CountInBins(values, histogram.bins);
+        return histogram;
+    }
+
+    // Text and CSV show the bins alone, as they show a measurement list alone.
+    void PrintHistogram(const Histogram& histogram) const
+    {
+        if (m_format == OutputFormat::Text) {
+            PrintHistogramText(m_function, histogram);
+            return;
+        }
+        std::cout << "from,to,count\n";
+        for (size_t i = 0; i < histogram.counts.size(); ++i)
+            std::cout << histogram.bins.edges[i] << ',' << histogram.bins.edges[i + 1] << ',' << histogram.counts[i]
+                      << '\n';
+    }
+
     static void PrintJson(uint64_t records, const std::vector<FunctionSummary>& functions,
-                          const std::optional<std::vector<Measurement>>& measurements)
+                          const std::optional<std::vector<Measurement>>& measurements,
+                          const std::optional<Histogram>& histogram)
     {
         Json list = Json::array();
         for (const FunctionSummary& f : functions)
@@ -162,6 +273,8 @@ private:
                 rows.push_back({{"record", m.record}, {"start", m.start}, {"value", m.value}});
             out["measurements"] = rows;
         }
+        if (histogram)
+            out["histogram"] = HistogramJson(*histogram);
         std::cout << out.dump(2) << '\n';
     }
 
@@ -203,6 +316,8 @@ private:
     std::string m_measurements;
     std::string m_sort;
     bool m_reverse = false;
+    bool m_histogram = false;
+    int m_bins = kDefaultHistogramBins;
 };
 
 }  // namespace

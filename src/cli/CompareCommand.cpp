@@ -5,11 +5,14 @@
 // Rows that neither report measured are left out, as in the list.
 
 #include "app/SequenceFunctionStatistics.h"
+#include "analysis/CFuncPeriodData.h"
 #include "cli/CliFeedback.h"
 #include "cli/Command.h"
+#include "cli/CompareStatistics.h"
 #include "cli/ReportSelection.h"
 #include "compare/CAnalysisFunctionStatistics.h"
 #include "compare/CFuncCompareList.h"
+#include "compare/SignificanceSettingsFile.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -49,13 +52,15 @@ const char* GradeText(CFuncCompareListData::Grade grade)
 }
 
 // A comparison mode of the command: its name, the list's mode number, what
-// the reports must have run for it and where its statistics come from. A
-// new mode is one more entry here.
+// the reports must have run for it, where its statistics come from and
+// which function-data table holds its individual measurements. A new mode
+// is one more entry here.
 struct CompareMode {
     const char* name;
     int listMode;
     void (*prepare)(OpenedReports& opened);
     const IFunctionStatistics& (*statistics)(OpenedReports& opened, int side);
+    CFuncPeriodData& (*measurements)(OpenedReports& opened, int side);
 };
 
 void RunFunctionAnalyses(OpenedReports& opened)
@@ -90,13 +95,28 @@ const IFunctionStatistics& SequenceStatistics(OpenedReports& opened, int side)
     return *statistics[side & 1];
 }
 
+CFuncPeriodData& ExecutionTimes(OpenedReports& opened, int side)
+{
+    return opened.Report(side).FunctionTable(FuncTable::FunctionExecTime);
+}
+
+CFuncPeriodData& Periods(OpenedReports& opened, int side)
+{
+    return opened.Report(side).FunctionTable(FuncTable::FunctionPeriod);
+}
+
+CFuncPeriodData& NetTimes(OpenedReports& opened, int side)
+{
+    return opened.Report(side).SequenceTable();
+}
+
 constexpr int kPeriodListMode = 2;
 
 const CompareMode kModes[] = {
-    {"exec", CFuncCompareList::kExecutionTimeMode, RunFunctionAnalyses, FunctionAnalysisStatistics},
-    {"period", kPeriodListMode, RunFunctionAnalyses, FunctionAnalysisStatistics},
+    {"exec", CFuncCompareList::kExecutionTimeMode, RunFunctionAnalyses, FunctionAnalysisStatistics, ExecutionTimes},
+    {"period", kPeriodListMode, RunFunctionAnalyses, FunctionAnalysisStatistics, Periods},
     // Net times are times: the rows read as in the execution-time mode.
-    {"sequence", CFuncCompareList::kExecutionTimeMode, RunSequenceAnalyses, SequenceStatistics},
+    {"sequence", CFuncCompareList::kExecutionTimeMode, RunSequenceAnalyses, SequenceStatistics, NetTimes},
 };
 
 const CompareMode* FindMode(const std::string& name)
@@ -133,11 +153,23 @@ public:
             ->check(CLI::IsMember(names));
         m_smallOption = app.add_option("--small", m_small, "mark differences up to N time-stamp units as small");
         m_largeOption = app.add_option("--large", m_large, "mark differences from N time-stamp units on as large");
+        app.add_flag("--stats", m_stats,
+                     "add each side's percentiles and a rank test of #1 against #2 with its verdict to every row");
+        m_levelOption = app.add_option("--level", m_significance.level,
+                                       "with --stats: the adjusted p-value at most which a change is significant")
+                            ->check(CLI::Range(0.0, 1.0));
+        m_effectOption = app.add_option("--min-effect", m_significance.minimumEffect,
+                                        "with --stats: the smallest |Cliff's delta| that counts as a change")
+                             ->check(CLI::Range(0.0, 1.0));
         AddFormatOption(app, m_format, false);
     }
 
     int Run() override
     {
+        if (!m_stats && (m_levelOption->count() > 0 || m_effectOption->count() > 0))
+            throw std::runtime_error("--level and --min-effect need --stats");
+        if (m_levelOption->count() > 0 && !SignificanceSettings::ValidLevel(m_significance.level))
+            throw std::runtime_error("--level must lie above 0 and at most 1");
         const CompareMode& mode = *FindMode(m_mode);
         OpenedReports opened(m_request);
         mode.prepare(opened);
@@ -156,27 +188,55 @@ public:
             throw std::runtime_error("the function comparison list could not be filled");
         list.Evaluate(mode.listMode, mode.statistics(opened, 0), mode.statistics(opened, 1), settings,
                       kProgramTimeUnit);
+        FuncCompareSignificance significance;
+        if (m_stats)
+            EvaluateSignificance(opened, mode, list, significance);
 
         if (m_format == OutputFormat::Json)
-            PrintJson(list);
+            PrintJson(list, m_stats ? &significance : nullptr);
+        else if (m_stats)
+            PrintStatisticsText(std::cout, list, significance, kProgramTimeUnit);
         else
             PrintText(list);
         return 0;
     }
 
 private:
-    static void PrintJson(const CFuncCompareList& list)
+    // The stored significance settings, with what the options override.
+    void EvaluateSignificance(OpenedReports& opened, const CompareMode& mode, const CFuncCompareList& list,
+                              FuncCompareSignificance& significance) const
+    {
+        SignificanceSettings settings = ReadSignificanceSettings().settings;
+        if (m_levelOption->count() > 0)
+            settings.level = m_significance.level;
+        if (m_effectOption->count() > 0)
+            settings.minimumEffect = m_significance.minimumEffect;
+        CliProgress progress;
+        if (!significance.Evaluate(list, mode.listMode, mode.measurements(opened, 0), mode.measurements(opened, 1),
+                                   settings, &progress))
+            throw std::runtime_error("the measurements could not be tested");
+    }
+
+    static void PrintJson(const CFuncCompareList& list, const FuncCompareSignificance* significance)
     {
         Json rows = Json::array();
-        for (const CFuncCompareListData& row : list.Rows()) {
+        for (size_t r = 0; r < list.Rows().size(); ++r) {
+            const CFuncCompareListData& row = list.Rows()[r];
             if (!row.shown)
                 continue;
-            rows.push_back({{"source", row.sourceText},
-                            {"function", row.functionText},
-                            {"differs", row.differs != 0},
-                            {"grade", GradeJson(row.RowGrade())},
-                            {"r1", StatisticsJson(row.statistics1, row.text1)},
-                            {"r2", StatisticsJson(row.statistics2, row.text2)}});
+            Json out{{"source", row.sourceText},
+                     {"function", row.functionText},
+                     {"differs", row.differs != 0},
+                     {"grade", GradeJson(row.RowGrade())},
+                     {"r1", StatisticsJson(row.statistics1, row.text1)},
+                     {"r2", StatisticsJson(row.statistics2, row.text2)}};
+            if (significance != nullptr) {
+                const RowSignificance& result = significance->Rows().at(r);
+                AddPercentilesJson(out["r1"], result.comparison.sides[0]);
+                AddPercentilesJson(out["r2"], result.comparison.sides[1]);
+                out["test"] = TestJson(result);
+            }
+            rows.push_back(std::move(out));
         }
         std::cout << Json{{"rows", rows}}.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
     }
@@ -196,6 +256,10 @@ private:
     int32_t m_large = 0;
     CLI::Option* m_smallOption = nullptr;
     CLI::Option* m_largeOption = nullptr;
+    bool m_stats = false;
+    SignificanceSettings m_significance;
+    CLI::Option* m_levelOption = nullptr;
+    CLI::Option* m_effectOption = nullptr;
     OutputFormat m_format = OutputFormat::Text;
 };
 

@@ -1,0 +1,91 @@
+#pragma once
+// The measurements of many functions of one function-data table, each
+// function's values in ascending order, from one pass over the table: what
+// the comparison list needs to test every row without building a
+// per-function index (one pass over the table each) per row.
+//
+// A group is a set of step keys (a function's FuncOut steps, or its FuncIn
+// step). The pass collects (group, value) items in a buffer of fixed size;
+// each full buffer is sorted and written as a run to a temporary file, and
+// the runs are merged into one file of values in which every group is a
+// contiguous ascending range. Memory stays the same however many values
+// there are; a table that fits in the buffer is sorted without a run file.
+
+#include "analysis/SortedValues.h"
+#include "report/IndexTempFile.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace lumo {
+
+class CFuncPeriodData;
+class IProgress;
+
+class SortedMeasurementGroups {
+public:
+    // 16 MiB of (group, value) items.
+    static constexpr uint64_t kDefaultBufferItems = uint64_t(1) << 20;
+    using GroupOfKey = std::unordered_map<uint64_t, uint32_t>;
+
+    // Where the temporary files go (default: "LocalTemp").
+    void SetTempFolder(const std::string& folder) { m_tempFolder = folder; }
+    // Items sorted in memory at once (small values let tests reach the merge).
+    void SetBufferItems(uint64_t items) { m_bufferItems = items < 2 ? 2 : items; }
+
+    // Reads every record of the table once; a record whose key is in the map
+    // goes to that group (groups 0 .. groupCount - 1). The progress is asked
+    // between blocks; false when it cancels, or when a file cannot be
+    // written (nothing is kept then).
+    bool Build(CFuncPeriodData& table, const GroupOfKey& groupOfKey, uint32_t groupCount,
+               IProgress* progress = nullptr);
+    void Close();
+
+    uint32_t GroupCount() const { return m_offsets.empty() ? 0 : uint32_t(m_offsets.size() - 1); }
+    uint64_t Count(uint32_t group) const;
+
+    // One group's values in ascending order; valid while this object is
+    // built and unchanged.
+    class Group : public ISortedValues {
+    public:
+        Group(const IndexTempFile* file, uint64_t first, uint64_t count) : m_file(file), m_first(first), m_count(count)
+        {
+        }
+        uint64_t Count() override { return m_count; }
+        uint64_t Read(uint64_t first, int64_t* out, uint64_t count) override;
+
+    private:
+        const IndexTempFile* m_file;
+        uint64_t m_first;
+        uint64_t m_count;
+    };
+    Group Values(uint32_t group) const;
+
+private:
+    struct Item {
+        uint32_t group;
+        uint32_t unused;
+        int64_t value;
+    };
+    static bool Before(const Item& a, const Item& b)
+    {
+        return a.group != b.group ? a.group < b.group : a.value < b.value;
+    }
+
+    bool Collect(CFuncPeriodData& table, const GroupOfKey& groupOfKey, IProgress* progress);
+    void WriteRun();
+    bool Merge(IProgress* progress);
+    void WriteValues(const std::vector<Item>& items);
+
+    std::string m_tempFolder;
+    uint64_t m_bufferItems = kDefaultBufferItems;
+    std::vector<Item> m_buffer;
+    IndexTempFile m_runs;
+    std::vector<uint64_t> m_runEnds;  // item count at the end of each run
+    IndexTempFile m_values;
+    std::vector<uint64_t> m_offsets;  // first value of each group, and the total
+};
+
+}  // namespace lumo
