@@ -15,7 +15,7 @@ constexpr const char* kValueFileName = "$$_MX_STAT_VALUE_$$.idx";
 constexpr uint64_t kPollRecords = uint64_t(1) << 16;
 // Values written to the value file at once.
 constexpr size_t kWriteValues = size_t(1) << 16;
-constexpr uint64_t kMinimumRunBuffer = 1024;
+constexpr uint64_t kMinimumRunBuffer = 256;
 
 // Appends values to a file in large blocks.
 class ValueWriter {

@@ -5,6 +5,7 @@
 #include "app/SettingsLoader.h"
 #include "cli/Command.h"
 #include "compare/CLumoCompareSettings.h"
+#include "compare/SignificanceSettingsFile.h"
 #include "platform/TextFormat.h"
 #include "source/FontSizes.h"
 
@@ -116,6 +117,22 @@ void PrintCompare(std::ostream& out, const CLumoCompareSettings& compare, const 
         << ColorText(compare.largeColor) << '\n';
 }
 
+nlohmann::json SignificanceJson(const SignificanceSettingsRead& significance)
+{
+    return {{"path", significance.path},
+            {"read", significance.read},
+            {"level", significance.settings.level},
+            {"minimumEffect", significance.settings.minimumEffect}};
+}
+
+void PrintSignificance(std::ostream& out, const SignificanceSettingsRead& significance)
+{
+    out << "\nSignificance settings: " << significance.path << " (" << (significance.read ? "read" : "defaults")
+        << ")\n"
+        << "  level: " << significance.settings.level << ", minimum effect (|Cliff's delta|): "
+        << significance.settings.minimumEffect << '\n';
+}
+
 }  // namespace
 
 class SettingsCommand : public Command {
@@ -138,16 +155,19 @@ public:
         CLumoCompareSettings compare;
         const ActMode mode = ActModeFromText(m_actMode);
         const StartupSettingsReport report = ReadStartupSettings(mode, environment, compare);
+        const SignificanceSettingsRead significance = ReadSignificanceSettings();
         if (m_format == OutputFormat::Json) {
             nlohmann::json out = {{"actMode", m_actMode},
                                   {"hostSettings", HostReadJson(report)},
                                   {"environment", EnvironmentJson(environment)},
-                                  {"compare", CompareJson(compare, report)}};
+                                  {"compare", CompareJson(compare, report)},
+                                  {"significance", SignificanceJson(significance)}};
             std::cout << out.dump(2) << '\n';
         } else {
             std::cout << "Act mode: " << m_actMode << '\n';
             PrintEnvironment(std::cout, environment, report);
             PrintCompare(std::cout, compare, report);
+            PrintSignificance(std::cout, significance);
         }
         return 0;
     }

@@ -88,6 +88,32 @@ constexpr uint32_t kTaskTimer = 2;
 constexpr int kPasses = 24;
 constexpr int64_t kRun1Time = 1700000000;
 constexpr int64_t kRun2Time = 1700003600;
+// Run 2 reads the sensor this much slower (about 7 % of its 900 ns), and
+// both runs jitter read_sensor by up to kSensorJitter and actuate by up to
+// kActuateJitter units either way: one function that really got slower, one
+// whose average moves by noise alone.
+constexpr int kSensorSlowdown = 6;
+constexpr int kSensorJitter = 3;
+constexpr int kActuateJitter = 4;
+
+// The jitter of one run: a fixed sequence per run, so the demo is the same
+// every time it is written.
+class Jitter {
+public:
+    explicit Jitter(uint64_t seed) : m_state(seed) {}
+    // A whole number in [-limit, limit].
+    int Next(int limit)
+    {
+        m_state ^= m_state >> 12;
+        m_state ^= m_state << 25;
+        m_state ^= m_state >> 27;
+        const uint64_t draw = (m_state * 0x2545F4914F6CDD1Dull) >> 33;
+        return int(draw % uint64_t(2 * limit + 1)) - limit;
+    }
+
+private:
+    uint64_t m_state;
+};
 
 GenDecision ValueDecision()
 {
@@ -171,9 +197,11 @@ void BuildEnvironment(EnvBuilder& env)
 
 // Writes the records of one run. Run 2 differs from run 1 in pass 7 (the
 // filtered value, so the decision and the variable), in passes 10..12 (a
-// slower filter) and in pass 16 (the timer interrupt is missing).
+// slower filter), in pass 16 (the timer interrupt is missing) and in a
+// slower sensor read; the times of read_sensor and actuate jitter in both.
 uint64_t WriteRun(const std::string& folder, int64_t startTime, bool second)
 {
+    Jitter jitter(second ? 0x5EC0D : 0xF1257);
     ReportFolderOptions options;
     options.header.formatType = 4;
     options.header.multiCore = true;
@@ -196,7 +224,8 @@ uint64_t WriteRun(const std::string& folder, int64_t startTime, bool second)
     int last = 0;
     for (int pass = 0; pass < kPasses; ++pass) {
         point(kSensorSource, step::kSensorIn, 60);
-        point(kSensorSource, step::kSensorOut, 85 + pass % 3 * 5);
+        const int sensorTime = 85 + pass % 3 * 5 + jitter.Next(kSensorJitter) + (second ? kSensorSlowdown : 0);
+        point(kSensorSource, step::kSensorOut, uint64_t(sensorTime));
         point(kControlSource, step::kControlIn, 20);
         point(kControlSource, step::kFilterIn, 15);
         const bool slow = second && pass >= 10 && pass <= 12;
@@ -212,7 +241,7 @@ uint64_t WriteRun(const std::string& folder, int64_t startTime, bool second)
         writer.Add(encode.DumpChunk({uint8_t(raw), uint8_t(raw >> 8), uint8_t(raw >> 16), uint8_t(raw >> 24)}));
         point(kControlSource, step::kActuateIn, 14);
         writer.Add(encode.WriteVariable(kControlSource, step::kWritePort, at(22)));
-        point(kControlSource, step::kActuateOut, 30);
+        point(kControlSource, step::kActuateOut, uint64_t(30 + jitter.Next(kActuateJitter)));
         point(kControlSource, step::kControlOut, 16);
         if (pass % 4 == 0 && !(second && pass == 16)) {
             writer.Add(encode.Event(kTaskTimer, at(9), 1));

@@ -3,7 +3,9 @@
 // reads a sensor, filters the value, decides and actuates, and a timer
 // interrupt on a second core) with one test environment and two recorded
 // runs. Run #2 is run #1 with a changed decision in one pass, a missing
-// interrupt and slower filtering in a few passes.
+// interrupt, slower filtering in a few passes and a sensor read that is
+// slower throughout by a few percent; the sensor read and the actuation
+// jitter in both runs.
 
 #include <string>
 
