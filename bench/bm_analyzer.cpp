@@ -25,19 +25,18 @@
 #include "analysis/CEventTriggerArray.h"
 #include "analysis/CFuncPeriodData.h"
 #include "analysis/CRAAnalyzer.h"
-#include "mxgen/ProjectBuilder.h"
-#include "mxgen/ScaleReport.h"
 #include "platform/INotifier.h"
 #include "project/CRAProject.h"
 #include "report/ReportFolder.h"
+#include "support/ChildRun.h"
 #include "support/ScaleBench.h"
+#include "support/StatementProject.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -49,58 +48,8 @@ namespace {
 namespace fs = std::filesystem;
 using lumo::bench::Clock;
 using lumo::bench::CpuSeconds;
+using lumo::bench::Field;
 using lumo::bench::PeakResidentKb;
-
-constexpr uint16_t kEntry = 0x0020;
-constexpr uint16_t kExit = 0x0040;
-constexpr uint16_t kStatement = 0x0010;
-constexpr uint16_t kVariable = 0x0200;
-constexpr uint16_t kWrite = 0x2000;
-
-// The project of the scale report, step numbers as the generator gives them,
-// body steps as statements. Functions measure their periods and execution
-// times; a step's own period is measured only with everyStepPeriod (the
-// worst case: a period row per hit).
-void WriteAnalysisProject(const std::string& folder, bool everyStepPeriod)
-{
-    const mxgen::ScaleOptions options;  // the functions do not depend on the size
-    const std::vector<mxgen::ScaleFunction> functions = mxgen::ScaleFunctions(options);
-    std::map<uint32_t, std::vector<const mxgen::ScaleFunction*>> bySource;
-    for (const mxgen::ScaleFunction& function : functions)
-        bySource[function.sourceNumber].push_back(&function);
-    mxgen::ProjectBuilder builder;
-    mxgen::EnvBuilder& env = builder.AddEnvironment("Scale");
-    for (const auto& [number, list] : bySource) {
-        mxgen::SourceBuilder& source = env.AddSource("src\\scale_" + std::to_string(number) + ".c");
-        int32_t line = 1;
-        for (const mxgen::ScaleFunction* function : list) {
-            mxgen::FunctionBuilder& f = source.AddFunction(function->name, line);
-            std::vector<mxgen::GenStep*> steps;
-            steps.push_back(&f.AddStep(kEntry, 2));
-            for (int body = 0; body < mxgen::ScaleFunction::kBodySteps; ++body)
-                steps.push_back(&f.AddStep(kStatement, 3 + body));
-            steps.push_back(&f.AddStep(kVariable, 7));
-            steps.back()->variableName = "value";
-            steps.push_back(&f.AddStep(kExit, 8));
-            steps.push_back(&f.AddStep(kWrite, 9));
-            steps.back()->variableName = "output";
-            for (mxgen::GenStep* step : steps)
-                step->activeFlag = everyStepPeriod;
-            line += 12;
-        }
-    }
-    env.AddReport("Run1", options.startTime, "analysis benchmark", false);
-    builder.Write(folder);
-}
-
-std::string Field(const std::string& line, const std::string& name)
-{
-    const size_t at = line.find(name + "=");
-    if (at == std::string::npos)
-        return {};
-    const size_t from = at + name.size() + 1;
-    return line.substr(from, line.find(' ', from) - from);
-}
 
 struct Figure {
     double seconds = 0;
@@ -268,7 +217,7 @@ int main(int argc, char** argv)
     for (const auto& [folder, everyStep] : {std::pair{analysisFolder, false}, std::pair{everyStepFolder, true}}) {
         if (!fs::exists(folder / ".complete")) {
             fs::remove_all(folder);
-            WriteAnalysisProject(folder.string(), everyStep);
+            lumo::bench::WriteStatementProject(folder.string(), everyStep);
             std::ofstream(folder / ".complete") << "done\n";
         }
     }

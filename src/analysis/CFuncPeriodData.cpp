@@ -70,6 +70,17 @@ bool CFuncPeriodData::ReadRecord(uint64_t position, stFuncPeriod& record)
     return m_records.Get(position, record) >= 0;
 }
 
+uint64_t CFuncPeriodData::ReadRecords(uint64_t first, stFuncPeriod* out, uint64_t count)
+{
+    if (!m_open)
+        return 0;
+    std::lock_guard guard(*m_readMutex);
+    uint64_t copied = 0;
+    while (copied < count && m_records.Get(first + copied, out[copied]) >= 0)
+        ++copied;
+    return copied;
+}
+
 template <typename Test>
 int64_t CFuncPeriodData::Scan(uint64_t from, stFuncPeriod& record, Test test)
 {

@@ -46,6 +46,10 @@ public:
     virtual bool AddRecord(uint32_t recordNumber, int64_t value, uint32_t sourceKey, uint16_t number,
                            uint32_t startRecordNumber, bool interval);
     virtual bool ReadRecord(uint64_t position, stFuncPeriod& record);
+    // Records [first, first + count) under one hold of the read mutex;
+    // returns how many it copied, fewer at the end or at a record that
+    // cannot be read.
+    uint64_t ReadRecords(uint64_t first, stFuncPeriod* out, uint64_t count);
     uint64_t Count() const { return m_records.Length(); }
 
     // The first record of the key (offset 0, advance 1), or, with an offset

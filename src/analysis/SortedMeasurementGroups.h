@@ -10,6 +10,8 @@
 // the runs are merged into one file of values in which every group is a
 // contiguous ascending range. Memory stays the same however many values
 // there are; a table that fits in the buffer is sorted without a run file.
+// An item takes 8 bytes while values lie in [0, 2^48) (times and counts
+// do) and there are at most 2^16 groups, else 16 bytes.
 
 #include "analysis/SortedValues.h"
 #include "report/IndexTempFile.h"
@@ -26,14 +28,15 @@ class IProgress;
 
 class SortedMeasurementGroups {
 public:
-    // 16 MiB of (group, value) items.
-    static constexpr uint64_t kDefaultBufferItems = uint64_t(1) << 20;
+    // Per table; the comparison list sorts both reports' tables at once.
+    static constexpr uint64_t kDefaultBufferBytes = uint64_t(8) << 20;
     using GroupOfKey = std::unordered_map<uint64_t, uint32_t>;
 
     // Where the temporary files go (default: "LocalTemp").
     void SetTempFolder(const std::string& folder) { m_tempFolder = folder; }
-    // Items sorted in memory at once (small values let tests reach the merge).
-    void SetBufferItems(uint64_t items) { m_bufferItems = items < 2 ? 2 : items; }
+    // Bytes of items sorted in memory at once (small values let tests reach
+    // the merge; at least two items fit).
+    void SetBufferBytes(uint64_t bytes) { m_bufferBytes = bytes; }
 
     // Reads every record of the table once; a record whose key is in the map
     // goes to that group (groups 0 .. groupCount - 1). The progress is asked
@@ -64,26 +67,8 @@ public:
     Group Values(uint32_t group) const;
 
 private:
-    struct Item {
-        uint32_t group;
-        uint32_t unused;
-        int64_t value;
-    };
-    static bool Before(const Item& a, const Item& b)
-    {
-        return a.group != b.group ? a.group < b.group : a.value < b.value;
-    }
-
-    bool Collect(CFuncPeriodData& table, const GroupOfKey& groupOfKey, IProgress* progress);
-    void WriteRun();
-    bool Merge(IProgress* progress);
-    void WriteValues(const std::vector<Item>& items);
-
     std::string m_tempFolder;
-    uint64_t m_bufferItems = kDefaultBufferItems;
-    std::vector<Item> m_buffer;
-    IndexTempFile m_runs;
-    std::vector<uint64_t> m_runEnds;  // item count at the end of each run
+    uint64_t m_bufferBytes = kDefaultBufferBytes;
     IndexTempFile m_values;
     std::vector<uint64_t> m_offsets;  // first value of each group, and the total
 };

@@ -9,7 +9,10 @@
 #include "project/CRAFuncProp.h"
 #include "project/CRAStepProp.h"
 
+#include <array>
+#include <atomic>
 #include <exception>
+#include <thread>
 #include <unordered_map>
 
 namespace lumo {
@@ -31,6 +34,56 @@ struct SideGroups {
     }
     uint32_t Count() const { return uint32_t(groupOfFunction.size()); }
 };
+
+// Answers the worker's progress with the calling thread's last answer.
+class CancelFlag : public IProgress {
+public:
+    void SetTitle(const std::string&) override {}
+    void SetText(const std::string&) override {}
+    bool Report(int) override { return !cancelled.load(); }
+    std::atomic<bool> cancelled{false};
+};
+
+// Reports to the whole and remembers a cancel for the worker.
+class ForwardingProgress : public ScaledProgress {
+public:
+    ForwardingProgress(IProgress& whole, CancelFlag& flag) : ScaledProgress(whole, 0, 90), m_flag(flag) {}
+    bool Report(int percent) override
+    {
+        const bool goOn = !m_flag.cancelled.load() && ScaledProgress::Report(percent);
+        if (!goOn)
+            m_flag.cancelled = true;
+        return goOn;
+    }
+
+private:
+    CancelFlag& m_flag;
+};
+
+// Both reports' tables at once, report #2's on a worker thread: the two
+// passes share only the tables' read mutex, taken once per block of
+// records. The calling thread keeps the progress; a cancel stops both.
+bool BuildBothSides(std::array<SortedMeasurementGroups, 2>& values, std::array<CFuncPeriodData*, 2> tables,
+                    const std::array<SideGroups, 2>& sides, IProgress& whole)
+{
+    CancelFlag flag;
+    ForwardingProgress forward(whole, flag);
+    bool second = false;
+    std::thread worker([&] {
+        try {
+            second = values[1].Build(*tables[1], sides[1].groupOfKey, sides[1].Count(), &flag);
+        } catch (const std::exception&) {  // no memory for the buffer
+            second = false;
+        }
+        if (!second)
+            flag.cancelled = true;
+    });
+    const bool first = values[0].Build(*tables[0], sides[0].groupOfKey, sides[0].Count(), &forward);
+    if (!first)
+        flag.cancelled = true;
+    worker.join();
+    return first && second;
+}
 
 }  // namespace
 
@@ -61,14 +114,9 @@ bool FuncCompareSignificance::Evaluate(const CFuncCompareList& list, int mode, C
     NullProgress quiet;
     IProgress& whole = progress ? *progress : quiet;
     std::array<SortedMeasurementGroups, 2> values;
-    std::array<CFuncPeriodData*, 2> tables{&table1, &table2};
-    for (int side = 0; side < 2; ++side) {
-        values[side].SetTempFolder(m_tempFolder);
-        ScaledProgress part(whole, side * 45, side * 45 + 45);
-        if (!values[side].Build(*tables[side], sides[side].groupOfKey, sides[side].Count(), &part)) {
-            m_rows.clear();
-            return false;
-        }
+    if (!BuildBothSides(values, {&table1, &table2}, sides, whole)) {
+        m_rows.clear();
+        return false;
     }
     try {
         for (size_t r = 0; r < m_rows.size(); ++r) {

@@ -8,6 +8,7 @@
 #include "analysis/CFuncPeriodIdx.h"
 #include "analysis/FuncIdxSortedValues.h"
 #include "analysis/Percentiles.h"
+#include "analysis/RadixSort.h"
 #include "analysis/SampleComparison.h"
 #include "analysis/SortedMeasurementGroups.h"
 #include "platform/IProgress.h"
@@ -113,11 +114,11 @@ TEST_F(SortedMeasurementTest, GroupsFromOnePassEqualTheBruteForceSort)
     std::sort(joint.begin(), joint.end());
 
     // In memory, with a merge of 24 runs, and with runs of two items.
-    for (uint64_t buffer : {SortedMeasurementGroups::kDefaultBufferItems, uint64_t(1000), uint64_t(2)}) {
+    for (uint64_t buffer : {SortedMeasurementGroups::kDefaultBufferBytes, uint64_t(8000), uint64_t(16)}) {
         SCOPED_TRACE(buffer);
         SortedMeasurementGroups sorted;
         sorted.SetTempFolder(m_dir.Path());
-        sorted.SetBufferItems(buffer);
+        sorted.SetBufferBytes(buffer);
         ASSERT_TRUE(sorted.Build(m_table, groups, 3));
         ASSERT_EQ(sorted.GroupCount(), 3u);
         SortedMeasurementGroups::Group first = sorted.Values(0);
@@ -136,12 +137,55 @@ TEST_F(SortedMeasurementTest, GroupsFromOnePassEqualTheBruteForceSort)
     }
 }
 
+// Values outside [0, 2^48) (a damaged table) need the wide item form; the
+// first of them comes late, after runs of the narrow form were written.
+TEST_F(SortedMeasurementTest, ValuesOfAnySignAndSizeSortToo)
+{
+    Fill(2, 2000);
+    const std::vector<int64_t> odd = {-5, int64_t(1) << 50, -(int64_t(1) << 62), 0, int64_t(1) << 48};
+    for (int64_t value : odd) {
+        const uint32_t record = uint32_t(m_table.Count());
+        ASSERT_TRUE(m_table.AddRecord(record, value, kSource, 2, record, false));
+        m_values[2].push_back(value);
+    }
+    std::sort(m_values[2].begin(), m_values[2].end());
+    for (uint64_t buffer : {SortedMeasurementGroups::kDefaultBufferBytes, uint64_t(4000)}) {
+        SCOPED_TRACE(buffer);
+        SortedMeasurementGroups sorted;
+        sorted.SetTempFolder(m_dir.Path());
+        sorted.SetBufferBytes(buffer);
+        ASSERT_TRUE(sorted.Build(m_table, {{m_table.Key(kSource, 1), 0}, {m_table.Key(kSource, 2), 1}}, 2));
+        SortedMeasurementGroups::Group first = sorted.Values(0);
+        SortedMeasurementGroups::Group second = sorted.Values(1);
+        EXPECT_EQ(ReadAll(first), m_values[1]);
+        EXPECT_EQ(ReadAll(second), m_values[2]);
+    }
+}
+
+TEST(RadixSort, EqualsTheStandardSort)
+{
+    std::mt19937_64 random(23);
+    // Keys that differ in every byte, in a few bytes only, and not at all.
+    for (uint64_t mask : {~uint64_t(0), uint64_t(0xFF00000000FF00FF), uint64_t(0)}) {
+        for (size_t n : {size_t(0), size_t(1), size_t(2), size_t(1000), size_t(70000)}) {
+            std::vector<uint64_t> keys;
+            for (size_t i = 0; i < n; ++i)
+                keys.push_back((random() & mask) | 0x0000420000000000);
+            std::vector<uint64_t> expected = keys;
+            std::sort(expected.begin(), expected.end());
+            std::vector<uint64_t> scratch(n);
+            RadixSort(keys.data(), n, scratch.data());
+            EXPECT_EQ(keys, expected) << std::hex << mask << " " << n;
+        }
+    }
+}
+
 TEST_F(SortedMeasurementTest, CancelledGroupsKeepNothing)
 {
     Fill(2, 70000);
     SortedMeasurementGroups sorted;
     sorted.SetTempFolder(m_dir.Path());
-    sorted.SetBufferItems(10000);
+    sorted.SetBufferBytes(80000);
     CancelAtProgress cancel(10);
     EXPECT_FALSE(sorted.Build(m_table, {{m_table.Key(kSource, 1), 0}}, 1, &cancel));
     EXPECT_TRUE(cancel.Cancelled());
