@@ -86,17 +86,20 @@ int Sample(uint64_t measurements, const std::string& folder)
                                  kSource, kExitStep))
             return 2;
     const double index = Seconds(start);
+    const long indexKb = lumo::bench::PeakResidentKb();
     start = Clock::now();
     std::array<lumo::FuncIdxSortedValues, 2> values;
     for (int side = 0; side < 2; ++side)
         if (!values[side].Attach(indexes[side]))
             return 2;
     const double sort = Seconds(start);
+    const long sortKb = lumo::bench::PeakResidentKb();
 
     start = Clock::now();
     const lumo::SampleComparison comparison = lumo::CompareSamples(values[0], values[1]);
     const lumo::OverlaidHistogram histogram = lumo::OverlayHistograms(values[0], values[1], comparison);
     const double stats = Seconds(start);
+    const long statsKb = lumo::bench::PeakResidentKb();
 
     start = Clock::now();
     std::array<lumo::SortedMeasurementGroups, 2> groups;
@@ -113,9 +116,10 @@ int Sample(uint64_t measurements, const std::string& folder)
         std::fprintf(stderr, "bm_significance: the two ways gave different results\n");
         return 1;
     }
-    std::printf("measurements=%llu index=%.3f sort=%.3f stats=%.3f groups=%.3f maxrss_kb=%ld p50=%lld/%lld "
-                "delta=%.4f p=%.3g bins=%zu\n",
-                (unsigned long long)measurements, index, sort, stats, grouped, lumo::bench::PeakResidentKb(),
+    std::printf("measurements=%llu index=%.3f sort=%.3f stats=%.3f groups=%.3f maxrss_kb=%ld (after index %ld, "
+                "sort %ld, stats %ld) p50=%lld/%lld delta=%.4f p=%.3g bins=%zu\n",
+                (unsigned long long)measurements, index, sort, stats, grouped, lumo::bench::PeakResidentKb(), indexKb,
+                sortKb, statsKb,
                 (long long)comparison.sides[0].p50, (long long)comparison.sides[1].p50, comparison.test.cliffsDelta,
                 comparison.test.p, histogram.bins.Count());
     return 0;

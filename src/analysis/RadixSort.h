@@ -1,8 +1,8 @@
 #pragma once
-// Sorting of 64-bit keys by their bytes, least significant first: a pass per
-// byte in which the keys differ, each pass one count and one move of every
-// key. Sorting a million measurement keys this way takes a few passes where
-// a comparison sort takes twenty.
+// Sorting of 64-bit keys by digits of up to 11 bits, least significant
+// first, with a pass only for the bits in which the keys differ: one move of
+// every key per digit. A million measurement keys (a few group bits above a
+// few value bits) sort in three passes where a comparison sort takes twenty.
 
 #include <cstddef>
 #include <cstdint>

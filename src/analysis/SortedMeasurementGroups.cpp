@@ -227,38 +227,64 @@ private:
     }
 
     // A k-way merge of the runs: each run is read through a buffer of its
-    // own (together at most the size of the sort buffer), the smallest head
-    // is taken from a heap.
+    // own (together at most the size of the sort buffer); a heap keeps the
+    // head item of every run that has items left, smallest on top.
     bool Merge(IProgress* progress)
     {
         const size_t count = m_runEnds.size();
         const uint64_t perRun = std::clamp(m_bufferItems / count, kMinimumRunBuffer, kMaximumRunBuffer);
         std::vector<RunReader> runs;
         runs.reserve(count);
-        for (size_t r = 0; r < count; ++r)
+        struct Head {
+            Item item;
+            size_t run;
+        };
+        std::vector<Head> heap;
+        for (size_t r = 0; r < count; ++r) {
             runs.push_back({r == 0 ? 0 : m_runEnds[r - 1], m_runEnds[r], {}, 0});
-        auto later = [&](size_t a, size_t b) { return runs[b].buffer[runs[b].at] < runs[a].buffer[runs[a].at]; };
-        std::vector<size_t> heap;
-        for (size_t r = 0; r < count; ++r)
-            if (Refill(runs[r], perRun))
-                heap.push_back(r);
+            if (Refill(runs.back(), perRun))
+                heap.push_back({runs.back().buffer[0], r});
+        }
+        auto later = [](const Head& a, const Head& b) { return b.item < a.item; };
         std::make_heap(heap.begin(), heap.end(), later);
         const uint64_t total = m_runEnds.back();
         uint64_t merged = 0;
         ValueWriter writer(m_values);
         while (!heap.empty()) {
-            std::pop_heap(heap.begin(), heap.end(), later);
-            RunReader& run = runs[heap.back()];
-            writer.Add(Layout::ValueOf(run.buffer[run.at]));
+            Head& top = heap.front();
+            writer.Add(Layout::ValueOf(top.item));
             if (++merged % kPollRecords == 0 && progress && !progress->Report(int(50 + merged * 50 / total)))
                 return false;
-            if (++run.at < run.buffer.size() || Refill(run, perRun))
-                std::push_heap(heap.begin(), heap.end(), later);
-            else
+            RunReader& run = runs[top.run];
+            if (++run.at < run.buffer.size() || Refill(run, perRun)) {
+                top.item = run.buffer[run.at];
+                SiftDown(heap, later);
+            } else {
+                std::pop_heap(heap.begin(), heap.end(), later);
                 heap.pop_back();
+            }
         }
         writer.Flush();
         return true;
+    }
+
+    // Moves a changed top item down to its place.
+    template <typename Head, typename Later>
+    static void SiftDown(std::vector<Head>& heap, Later later)
+    {
+        const size_t size = heap.size();
+        size_t at = 0;
+        while (true) {
+            const size_t left = 2 * at + 1;
+            if (left >= size)
+                return;
+            const size_t right = left + 1;
+            const size_t smaller = right < size && later(heap[left], heap[right]) ? right : left;
+            if (!later(heap[at], heap[smaller]))
+                return;
+            std::swap(heap[at], heap[smaller]);
+            at = smaller;
+        }
     }
 
     const std::string& m_tempFolder;
