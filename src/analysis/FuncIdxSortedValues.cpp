@@ -20,14 +20,19 @@ bool FuncIdxSortedValues::Attach(CFuncPeriodIdx& index, IProgress* progress)
     return true;
 }
 
+bool FuncIdxSortedValues::Sorted() const
+{
+    return m_index != nullptr && m_index->GetSortMode() == CFuncPeriodIdx::kSortByValue;
+}
+
 uint64_t FuncIdxSortedValues::Count()
 {
-    return m_index != nullptr ? m_index->Count() : 0;
+    return Sorted() ? m_index->Count() : 0;
 }
 
 uint64_t FuncIdxSortedValues::Read(uint64_t first, int64_t* out, uint64_t count)
 {
-    if (m_index == nullptr)
+    if (!Sorted())
         return 0;
     uint64_t copied = 0;
     while (copied < count) {

@@ -15,6 +15,8 @@
 #include "cli/ColumnText.h"
 #include "cli/Command.h"
 #include "cli/ReportSelection.h"
+#include "compare/CFuncCompareList.h"
+#include "compare/FunctionMeasurements.h"
 #include "project/CRAFuncProp.h"
 #include "project/CRAProfile.h"
 #include "project/CRAStepProp.h"
@@ -33,6 +35,8 @@ namespace lumo::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr int kPeriodMode = 2;  // any mode but execution times
 
 struct Measurement {
     uint32_t record = 0;
@@ -184,22 +188,13 @@ private:
     // false when the function has no FuncIn step (no measurements).
     bool BuildIndex(CLumoReport& report, const CRAFuncProp& function, CFuncPeriodIdx& index) const
     {
-        const CRAStepProp* entry = EntryStepOf(function);
-        if (entry == nullptr)
+        if (EntryStepOf(function) == nullptr)
             return false;
-        const uint32_t key = function.Key().Value();
-        bool built = false;
-        if (Kind() == "period") {
-            built = index.Build(report.FunctionTable(FuncTable::FunctionPeriod), PeriodPaneIndexName(0), key,
-                                entry->Number().Value());
-        } else {
-            std::vector<uint16_t> numbers;
-            for (const CRAStepProp* exit : ExitStepsOf(function))
-                numbers.push_back(exit->Number().Value());
-            built = index.BuildForKeys(report.FunctionTable(FuncTable::FunctionExecTime), ExecTimePaneIndexName(0),
-                                       key, numbers);
-        }
-        if (!built)
+        const bool period = Kind() == "period";
+        CFuncPeriodData& table =
+            report.FunctionTable(period ? FuncTable::FunctionPeriod : FuncTable::FunctionExecTime);
+        if (!BuildMeasurementIndex(index, table, period ? PeriodPaneIndexName(0) : ExecTimePaneIndexName(0), function,
+                                   period ? kPeriodMode : CFuncCompareList::kExecutionTimeMode))
             throw std::runtime_error("the measurement index could not be created");
         return true;
     }

@@ -2,12 +2,11 @@
 
 #include "analysis/BenjaminiHochberg.h"
 #include "analysis/CFuncPeriodData.h"
-#include "analysis/FunctionSummary.h"
 #include "analysis/SortedMeasurementGroups.h"
 #include "compare/CFuncCompareList.h"
+#include "compare/FunctionMeasurements.h"
 #include "compare/ScaledProgress.h"
 #include "project/CRAFuncProp.h"
-#include "project/CRAStepProp.h"
 
 #include <array>
 #include <atomic>
@@ -86,18 +85,6 @@ bool BuildBothSides(std::array<SortedMeasurementGroups, 2>& values, std::array<C
 }
 
 }  // namespace
-
-std::vector<uint16_t> MeasuredStepNumbers(const CRAFuncProp& function, int mode)
-{
-    std::vector<uint16_t> numbers;
-    if (mode == CFuncCompareList::kExecutionTimeMode) {
-        for (const CRAStepProp* exit : ExitStepsOf(function))
-            numbers.push_back(exit->Number().Value());
-    } else if (const CRAStepProp* entry = EntryStepOf(function)) {
-        numbers.push_back(entry->Number().Value());
-    }
-    return numbers;
-}
 
 bool FuncCompareSignificance::Evaluate(const CFuncCompareList& list, int mode, CFuncPeriodData& table1,
                                        CFuncPeriodData& table2, const SignificanceSettings& settings,

@@ -20,7 +20,6 @@ namespace lumo {
 
 class CFuncCompareList;
 class CFuncPeriodData;
-class CRAFuncProp;
 class IProgress;
 
 struct RowSignificance {
@@ -54,8 +53,5 @@ private:
     std::string m_tempFolder;
     std::vector<RowSignificance> m_rows;
 };
-
-// The step numbers whose records hold a function's measurements in the mode.
-std::vector<uint16_t> MeasuredStepNumbers(const CRAFuncProp& function, int mode);
 
 }  // namespace lumo

@@ -89,6 +89,10 @@ TEST_F(SortedMeasurementTest, PaneIndexSortedOnFileGivesTheBruteForceOrder)
     VectorSortedValues memory(expected);
     EXPECT_EQ(SummarizePercentiles(values), SummarizePercentiles(memory));
     EXPECT_EQ(SummarizePercentiles(values).p50, expected[expected.size() / 2 - 1]);  // 10000 values: rank 5000
+
+    // The pane sorted by start record: its sort file is no longer in value order.
+    ASSERT_TRUE(index.SetSortMode(CFuncPeriodIdx::kSortByStartRecord));
+    EXPECT_EQ(values.Count(), 0u);
 }
 
 TEST_F(SortedMeasurementTest, AnEmptyIndexIsAnEmptySample)
