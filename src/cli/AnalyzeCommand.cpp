@@ -116,7 +116,7 @@ public:
     {
         AddReportOptions(app, m_request, 1);
         AddFormatOption(app, m_format, true);
-        app.add_option("--function", m_function, "a function (qualified name or name) for --measurements");
+        app.add_option("--function", m_function, "a function (qualified name or name) for --measurements or --histogram");
         app.add_option("--measurements", m_measurements, "list the function's measurements: period or exec (with --histogram: their kind)")
             ->check(CLI::IsMember({"period", "exec"}));
         app.add_option("--sort", m_sort, "order of the measurements: start (record) or value")

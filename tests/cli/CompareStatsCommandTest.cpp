@@ -193,6 +193,24 @@ TEST_F(CompareStatsCommandTest, PeriodCountsAgreeWithTheListsCounts)
     }
 }
 
+// Net times come from the sequence table: a calls nothing, so its net times
+// are its execution times.
+TEST_F(CompareStatsCommandTest, SequenceModeTestsTheNetTimes)
+{
+    const ToolOutput out = Compare("--mode sequence --stats --format json");
+    ASSERT_EQ(out.status, 0) << out.text;
+    std::map<std::string, Json> rows = RowsByFunction(out.text);
+    ASSERT_EQ(rows.count("a"), 1u) << out.text;
+    for (const auto& [name, row] : rows) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(row["r1"]["count"], kPasses);
+        EXPECT_EQ(row["r2"]["count"], kPasses);
+    }
+    EXPECT_EQ(rows["a"]["r1"]["p50"], Percentile(ATimes(), 500));
+    EXPECT_EQ(rows["a"]["test"]["verdict"], "slower");
+    EXPECT_EQ(rows["b"]["test"]["verdict"], "none");
+}
+
 TEST_F(CompareStatsCommandTest, TheVerdictFollowsTheSettingsFileAndTheOptions)
 {
     auto verdictOfA = [&](const std::string& options) {
