@@ -33,6 +33,7 @@ ReportSelectDialog::ReportSelectDialog(CRAProject& project, INotifier& notifier,
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     m_ok->setText(tr("&Open"));
+    m_ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -46,6 +47,8 @@ ReportSelectDialog::ReportSelectDialog(CRAProject& project, INotifier& notifier,
     const auto offer = DefaultReportChoices(project);
     SetChoice(0, offer.first);
     SetChoice(1, offer.second);
+    if (m_ok->isEnabled())
+        m_ok->setFocus();
 }
 
 QWidget* ReportSelectDialog::MakeSide(int side)

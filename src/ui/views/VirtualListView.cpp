@@ -210,6 +210,12 @@ void VirtualListView::SetSortIndicator(int column, Qt::SortOrder order)
     m_header->setSortIndicator(column, order);
 }
 
+QSize VirtualListView::sizeHint() const
+{
+    const int columns = m_header->length() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    return QSize(std::max(columns, m_preferredWidth), m_header->sizeHint().height() + RowHeight() * 12);
+}
+
 void VirtualListView::SetGridShown(bool shown)
 {
     m_gridShown = shown;

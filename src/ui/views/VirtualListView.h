@@ -54,6 +54,9 @@ public:
     void SetGridShown(bool shown);
     // A line of text shown in the middle of an empty list.
     void SetPlaceholderText(const QString& text);
+    // The width the columns want (at least the given minimum), a few rows high.
+    QSize sizeHint() const override;
+    void SetPreferredWidth(int width) { m_preferredWidth = width; }
 
 signals:
     void currentRowChanged(qint64 row);
@@ -94,6 +97,7 @@ private:
     bool m_syncingScrollBar = false;
     bool m_gridShown = true;
     QString m_placeholder;
+    int m_preferredWidth = 0;
 };
 
 }  // namespace lumo::ui

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QVBoxLayout>
@@ -38,7 +39,7 @@ QGroupBox* ReportBox(const QString& title, const CLumoReport& report)
     auto add = [form](const QString& label, const QString& value) {
         auto* text = new QLabel(value);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        text->setWordWrap(true);
+        text->setToolTip(value);
         form->addRow(label, text);
     };
     add(QObject::tr("Environment:"), QString::fromStdString(report.EnvironmentName()));
@@ -70,7 +71,7 @@ DiffTracerPlaceholder::DiffTracerPlaceholder(const CLumoReport& report1, const C
 
     auto* note = new QLabel(
         tr("The records of both reports side by side, aligned by their difference, will be shown here in a "
-           "coming version. Until then, compare the reports through the Compare menu: execution times (Ctrl+1), "
+           "later version. Until then, compare the reports through the Compare menu: execution times (Ctrl+1), "
            "periods (Ctrl+2) and call sequences (Ctrl+3), and double-click a function to list its measurements."));
     note->setWordWrap(true);
 
@@ -80,7 +81,8 @@ DiffTracerPlaceholder::DiffTracerPlaceholder(const CLumoReport& report1, const C
     reports->addWidget(ReportBox(QStringLiteral("#2"), report2 ? *report2 : report1), 0, 1);
 
     auto* panel = new QFrame;
-    panel->setMaximumWidth(960);
+    panel->setMinimumWidth(760);
+    panel->setMaximumWidth(1100);
     auto* inner = new QVBoxLayout(panel);
     inner->setSpacing(14);
     inner->addWidget(heading);
@@ -89,7 +91,11 @@ DiffTracerPlaceholder::DiffTracerPlaceholder(const CLumoReport& report1, const C
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 28, 32, 28);
-    layout->addWidget(panel, 0, Qt::AlignHCenter | Qt::AlignTop);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(panel, 4);
+    row->addStretch(1);
+    layout->addLayout(row);
     layout->addStretch(1);
 }
 

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,6 +28,7 @@ namespace lumo::ui {
 namespace {
 
 constexpr int kStatusNoteMs = 10000;
+constexpr int kPaneWidth = 260;
 
 QString ReportSummary(int side, CLumoReport* report)
 {
@@ -51,9 +53,11 @@ MainWindow::MainWindow(Shell& shell, QWidget* parent)
     shell.runner.SetParentWindow(this);
     shell.notifier.SetParentWindow(this);
 
-    m_mdi->setViewMode(QMdiArea::SubWindowView);
-    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Documents fill the area, one tab each, so their titles stay in sight.
+    m_mdi->setViewMode(QMdiArea::TabbedView);
+    m_mdi->setDocumentMode(true);
+    m_mdi->setTabsClosable(true);
+    m_mdi->setTabsMovable(true);
     setCentralWidget(m_mdi);
     m_mdiHint->setAlignment(Qt::AlignCenter);
     m_mdiHint->setWordWrap(true);
@@ -167,10 +171,18 @@ void MainWindow::ShowPane(int pane, bool show)
 {
     MeasurementPaneDock* dock = m_paneDocks[size_t(pane)];
     dock->setVisible(show);
-    if (show) {
-        dock->raise();
-        resizeDocks({dock}, {250}, Qt::Horizontal);
-    }
+    if (!show)
+        return;
+    dock->raise();
+    // Both sides get the same width once the other has been shown too.
+    QTimer::singleShot(0, this, [this] {
+        QList<QDockWidget*> shown;
+        for (MeasurementPaneDock* each : m_paneDocks)
+            if (each->isVisible() && !each->isFloating())
+                shown << each;
+        layout()->activate();
+        resizeDocks(shown, QList<int>(shown.size(), kPaneWidth), Qt::Horizontal);
+    });
 }
 
 void MainWindow::OpenDifferenceTracer()
@@ -215,6 +227,8 @@ void MainWindow::UpdateMdiHint()
     }
     m_mdiHint->setText(hint);
     m_mdiHint->setVisible(!hint.isEmpty());
+    // In a comparison mode without documents the list takes the whole height.
+    m_mdi->setVisible(!(m_modes->Mode() != kModeNone && m_mdi->subWindowList().isEmpty()));
     m_mdiHint->setGeometry(m_mdi->viewport()->rect().adjusted(40, 40, -40, -40));
 }
 
@@ -233,7 +247,7 @@ void MainWindow::OnMeasurementActivated(int side, qint64 row)
     const quint32 start = model.Data(row, 0, MeasurementModel::StartRecordRole).toUInt();
     const quint32 end = model.Data(row, 0, MeasurementModel::EndRecordRole).toUInt();
     StatusNote(tr("#%1, measurement %2: records %3 to %4. The step tracer of a measurement opens here in a "
-                  "coming version.")
+                  "later version.")
                    .arg(side + 1)
                    .arg(number)
                    .arg(QLocale().toString(start))

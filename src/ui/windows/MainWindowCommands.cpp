@@ -276,7 +276,7 @@ void MainWindow::UpdateActions()
     Action(kCmdFilterReport2)->setEnabled(idle && m_filterEditor && m_modes->CanEditFilter(1));
     if (m_filterEditor == nullptr)
         for (int command : {kCmdFilterReport1, kCmdFilterReport2})
-            Action(command)->setStatusTip(tr("The view filter dialog comes in a coming version"));
+            Action(command)->setStatusTip(tr("The view filter dialog comes with a later version"));
     Action(kCmdToggleList)->setEnabled(idle && mode != kModeNone);
     Action(kCmdToggleList)->setChecked(m_listPane->isVisible());
     for (int side = 0; side < 2; ++side) {

@@ -28,6 +28,8 @@ constexpr int kTextCopyTitle = 29410;
 constexpr int kTextCopyText = 29411;
 // Copies of more rows than this are prepared behind a progress window.
 constexpr qint64 kCopyInPlaceRows = 100000;
+// Wide enough for the value column's title in every unit.
+constexpr int kPreferredWidth = 270;
 
 void Describe(IProgress& progress, int title, int text)
 {
@@ -48,6 +50,8 @@ MeasurementPaneDock::MeasurementPaneDock(MeasurementPane& pane, JobRunner& runne
     m_view->Header()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_view->SetPlaceholderText(tr("Double-click a function in the comparison list to list its measurements."));
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_view->SetPreferredWidth(kPreferredWidth);
+    m_view->setMinimumWidth(kPreferredWidth);
     setWidget(m_view);
 
     connect(m_view, &VirtualListView::headerClicked, this, [this](int column) { SortByColumn(column); });
