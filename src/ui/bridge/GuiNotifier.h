@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
-class QWidget;
+#include <QWidget>
 
 namespace lumo::ui {
 

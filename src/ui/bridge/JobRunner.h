@@ -13,7 +13,7 @@
 #include <atomic>
 #include <functional>
 
-class QWidget;
+#include <QWidget>
 
 namespace lumo::ui {
 

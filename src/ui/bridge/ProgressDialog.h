@@ -20,12 +20,13 @@ public:
     // Shows that the cancel was heard and waits for the job to stop.
     void ShowCancelling();
     bool CancelRequested() const { return m_cancelRequested; }
+    // Cancel: passes the wish on and waits for the job to stop.
+    void reject() override;
 
 signals:
     void cancelRequested();
 
 protected:
-    void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
