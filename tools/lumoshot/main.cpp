@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFont>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -56,9 +57,12 @@ int main(int argc, char** argv)
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_SCALE_FACTOR", "1");
     QDir().mkpath(request.outputFolder);
-    const QString config = QDir(request.outputFolder).absoluteFilePath(QStringLiteral("config"));
-    QDir(config).removeRecursively();
-    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+    QTemporaryDir config;
+    if (!config.isValid()) {
+        std::cerr << "lumoshot: no temporary folder for the settings\n";
+        return 1;
+    }
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
 
     lumo::ui::GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MX-Lumo"));

@@ -29,11 +29,13 @@ void MeasurementModel::SetBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
+    Forget();
     emit rowsChanged();
 }
 
 void MeasurementModel::Refresh()
 {
+    Forget();
     m_rows = m_busy ? 0 : qint64(m_pane.Count());
     emit headerChanged();
     emit reset();
@@ -49,9 +51,12 @@ QVariant MeasurementModel::Data(qint64 row, int column, int role) const
         return {};
     if (role != Qt::DisplayRole && role < ValueRole)
         return {};
-    MeasurementPane::Row values;
-    if (!m_pane.ReadRow(quint64(row), values))
-        return {};
+    if (row != m_cachedRow) {
+        if (!m_pane.ReadRow(quint64(row), m_cached))
+            return {};
+        m_cachedRow = row;
+    }
+    const MeasurementPane::Row& values = m_cached;
     switch (role) {
     case Qt::DisplayRole:
         return column == MeasurementPane::kNumberColumn

@@ -4,11 +4,8 @@
 // per-function index. Raw values are in their own roles; texts are made in
 // the current time unit, so a unit change only retitles and repaints.
 
+#include "app/MeasurementPane.h"
 #include "ui/models/VirtualListModel.h"
-
-namespace lumo {
-class MeasurementPane;
-}
 
 namespace lumo::ui {
 
@@ -41,11 +38,18 @@ public:
     QVariant HeaderData(int column, int role) const override;
     int DefaultColumnWidth(int column) const override;
 
+    // Forgets the rows read so far (after a sort or a rebuild).
+    void Forget() { m_cachedRow = -1; }
+
 private:
+
     MeasurementPane& m_pane;
     int m_timeUnit = 0;
     qint64 m_rows = 0;
     bool m_busy = false;
+    // The last row read: a row's cells are asked for one after the other.
+    mutable qint64 m_cachedRow = -1;
+    mutable MeasurementPane::Row m_cached;
 };
 
 }  // namespace lumo::ui
