@@ -4,7 +4,6 @@
 #include "UiTestSupport.h"
 
 #include "app/CLumoReport.h"
-#include "mxgen/ScaleWorkspace.h"
 #include "platform/IProgress.h"
 #include "ui/bridge/JobRunner.h"
 #include "ui/bridge/ProgressDialog.h"
@@ -18,35 +17,37 @@ using namespace lumo::ui;
 class TestProgress : public QObject {
     Q_OBJECT
 private slots:
-    void cancelStopsARealAnalysis()
+    void cancelInTheDialogStopsARealAnalysis()
     {
-        lumo::test::TempDir config;
-        lumo::test::TempDir work;
-        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-        mxgen::ScaleOptions options;
-        options.records = 3'000'000;
-        const mxgen::ScaleWorkspace workspace = mxgen::WriteScaleWorkspace(work.Path(), options);
-
-        Shell shell;
-        shell.notifier.SetUnattended(true);
-        auto choose = [&](CRAProject&, ReportChoice& first, ReportChoice& second) {
-            first = {"Scale", workspace.reportFolders.at(0), "", ""};
-            second = first;
-            return true;
-        };
-        QVERIFY(shell.Start({workspace.projectFile, "EV"}, choose));
+        ui::test::DemoShell demo;
+        QVERIFY(demo.Start());
+        Shell& shell = demo.Get();
         shell.runner.SetShowDelay(0);
         connect(&shell.runner, &JobRunner::progressShown, this, [](QWidget* dialog) {
             QTimer::singleShot(0, dialog, [dialog] { static_cast<ProgressDialog*>(dialog)->reject(); });
         });
+        // The job waits for the user's Cancel, then analyses with the same progress.
         CLumoReport& report = *shell.reports.Slot(0);
-        const int result =
-            shell.runner.Run([&](IProgress& progress) { return report.RunFunctionAnalysis(0, &shell.notifier, &progress); });
+        bool cancelSeen = false;
+        const int result = shell.runner.Run([&](IProgress& progress) {
+            for (int i = 0; i < 500 && progress.Report(0); ++i)
+                QThread::msleep(10);
+            cancelSeen = !progress.Report(0);
+            return report.RunFunctionAnalysis(0, &shell.notifier, &progress);
+        });
+        QVERIFY(cancelSeen);
         QCOMPARE(result, int(kReportAnalysisFailed));
         QVERIFY(shell.runner.LastRunCancelled());
         QVERIFY(!report.IsAnalysed());
+        QCOMPARE(shell.notifier.UnattendedMessages(), 0);  // a cancel tells nothing
         QVERIFY(!shell.runner.IsBusy());
-        unsetenv("XDG_CONFIG_HOME");
+
+        // The next run starts afresh and finishes.
+        disconnect(&shell.runner, &JobRunner::progressShown, this, nullptr);
+        QCOMPARE(shell.runner.Run([&](IProgress& progress) { return report.RunFunctionAnalysis(0, &shell.notifier, &progress); }),
+                 int(kReportOk));
+        QVERIFY(!shell.runner.LastRunCancelled());
+        QVERIFY(report.IsAnalysed());
     }
 
     void questionsFromTheWorkerAreAnsweredOnTheGuiThread()

@@ -151,7 +151,9 @@ int JobRunner::Run(const std::function<int(IProgress&)>& job)
             loop.quit();
             return;
         }
-        if (dialog.isNull() && clock.elapsed() >= m_showDelayMs) {
+        // A message box of the job stays on top: the dialog waits until it is answered.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (dialog.isNull() && clock.elapsed() >= m_showDelayMs && modal == nullptr) {
             dialog = new ProgressDialog(m_parentWindow);
             connect(dialog, &ProgressDialog::cancelRequested, this, [&progress] { progress.cancel = true; });
             dialog->show();
