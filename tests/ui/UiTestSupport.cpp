@@ -3,6 +3,7 @@
 #include "app/ReportSelectionRules.h"
 #include "project/ProjectPaths.h"
 
+#include <QtTest>
 #include <cstdlib>
 
 namespace lumo::ui::test {
@@ -33,6 +34,17 @@ bool DemoShell::Start(const std::string& report1, const std::string& report2)
         return true;
     };
     return m_shell->Start({m_demo.projectFile, "EV"}, choose);
+}
+
+std::unique_ptr<MainWindow> DemoShell::StartWindow()
+{
+    if (!Start())
+        return nullptr;
+    auto window = std::make_unique<MainWindow>(*m_shell);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
 }
 
 }  // namespace lumo::ui::test

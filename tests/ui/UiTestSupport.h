@@ -4,6 +4,7 @@
 
 #include "mxgen/DemoWorkspace.h"
 #include "support/TempDir.h"
+#include "ui/windows/MainWindow.h"
 #include "ui/windows/Shell.h"
 
 #include <memory>
@@ -22,6 +23,9 @@ public:
     bool Start(const std::string& report1 = "run1", const std::string& report2 = "run2");
 
     Shell& Get() { return *m_shell; }
+    // The main window over the started shell, shown and exposed; null when
+    // the start-up failed.
+    std::unique_ptr<MainWindow> StartWindow();
     const mxgen::DemoWorkspace& Demo() const { return m_demo; }
     const std::string& WorkFolder() const { return m_work.Path(); }
 

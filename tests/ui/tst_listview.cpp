@@ -43,6 +43,17 @@ public:
     mutable qint64 highest = -1;
 };
 
+// A shown view of 400 x 300 pixels over the model.
+class ShownView : public VirtualListView {
+public:
+    explicit ShownView(HugeModel& model)
+    {
+        resize(400, 300);
+        SetModel(&model);
+        show();
+    }
+};
+
 }  // namespace
 
 class TestListView : public QObject {
@@ -51,10 +62,7 @@ private slots:
     void paintsOnlyTheVisibleRowsAnywhere()
     {
         HugeModel model;
-        VirtualListView view;
-        view.resize(400, 300);
-        view.SetModel(&model);
-        view.show();
+        ShownView view(model);
         QVERIFY(QTest::qWaitForWindowExposed(&view));
 
         model.ResetCounts();
@@ -82,10 +90,7 @@ private slots:
     void keyboardAndMouseSelectRanges()
     {
         HugeModel model;
-        VirtualListView view;
-        view.resize(400, 300);
-        view.SetModel(&model);
-        view.show();
+        ShownView view(model);
         QVERIFY(QTest::qWaitForWindowExposed(&view));
 
         const int rowHeight = view.RowHeight();

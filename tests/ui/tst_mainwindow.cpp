@@ -57,10 +57,9 @@ private slots:
     void startsOnTheDifferenceTracerWithCommandsEnabledByState()
     {
         ui::test::DemoShell demo;
-        QVERIFY(demo.Start());
-        MainWindow window(demo.Get());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::unique_ptr<MainWindow> shown = demo.StartWindow();
+        QVERIFY(shown);
+        MainWindow& window = *shown;
         window.RunCommand(MainWindow::kCmdShowReports);
         QCOMPARE(window.MdiArea()->subWindowList().size(), 1);
         QCOMPARE(window.MdiArea()->subWindowList().first()->windowTitle(),
@@ -106,10 +105,9 @@ private slots:
     void paneSortsSelectsExtremesAndCopies()
     {
         ui::test::DemoShell demo;
-        QVERIFY(demo.Start());
-        MainWindow window(demo.Get());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::unique_ptr<MainWindow> shown = demo.StartWindow();
+        QVERIFY(shown);
+        MainWindow& window = *shown;
         window.RunCommand(MainWindow::kCmdModeExecTime);
         MeasurementPaneDock& pane = BusiestPane(window);
         MeasurementModel& model = pane.Model();
@@ -160,10 +158,9 @@ private slots:
     void closingDuringAJobCancelsItFirst()
     {
         ui::test::DemoShell demo;
-        QVERIFY(demo.Start());
-        MainWindow window(demo.Get());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::unique_ptr<MainWindow> shown = demo.StartWindow();
+        QVERIFY(shown);
+        MainWindow& window = *shown;
         bool sawCancel = false;
         demo.Get().runner.Run([&](IProgress& progress) {
             QMetaObject::invokeMethod(&window, [&window] { window.close(); }, Qt::QueuedConnection);

@@ -238,14 +238,8 @@ void VirtualListView::SetCurrent(qint64 row)
 
 void VirtualListView::SelectRow(qint64 row)
 {
-    if (!m_model || row < 0 || row >= m_model->RowCount())
-        return;
-    m_selection.SelectOnly(row, row);
-    m_anchor = row;
-    SetCurrent(row);
-    EnsureVisible(row);
-    viewport()->update();
-    emit selectionChanged();
+    if (m_model && row >= 0 && row < m_model->RowCount())
+        MoveCurrent(row, Qt::NoModifier);
 }
 
 void VirtualListView::SelectAll()
