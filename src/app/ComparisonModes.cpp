@@ -21,6 +21,8 @@ namespace {
 constexpr int kTextReopenFailed = 29003;
 constexpr int kTextCancelled = 29400;
 constexpr int kTextSequenceFailed = 29401;
+constexpr int kTextListingTitle = 29402;
+constexpr int kTextListingText = 29403;
 constexpr int kPeriodListMode = 2;
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b)
@@ -228,7 +230,11 @@ void ComparisonModes::FillPane(MeasurementPane::Kind kind, int side, const CRAFu
     const int index = PaneOf(kind, side);
     MeasurementPane& pane = *m_panes[size_t(index)];
     m_view.PaneChanging(index);
-    m_runner.Run([&](IProgress& progress) { return pane.Show(table, function, &progress, expected) ? 0 : 1; });
+    m_runner.Run([&](IProgress& progress) {
+        progress.SetTitle(ResText(kTextListingTitle));
+        progress.SetText(ResText(kTextListingText));
+        return pane.Show(table, function, &progress, expected) ? 0 : 1;
+    });
     pane.SetCaption(SideTitle(side) + function.ShownName());
     m_view.PaneChanged(index);
     m_view.ShowPane(index, true);

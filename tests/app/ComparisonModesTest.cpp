@@ -5,6 +5,7 @@
 #include "app/CLumoReportPair.h"
 #include "app/CMXLumoApp.h"
 #include "app/ComparisonModes.h"
+#include "filter/CRARepViewFilter.h"
 #include "mxgen/DemoWorkspace.h"
 #include "platform/IProgress.h"
 #include "platform/ResourceTexts.h"
@@ -273,6 +274,38 @@ TEST_F(ComparisonModesTest, AnalysisOptionsComeFromReportOneAndGoToBoth)
     EXPECT_TRUE(m_modes->AnalyzerOption());
     EXPECT_FALSE(m_reports.Report(1).UseCoreTable());
     EXPECT_TRUE(m_reports.Report(1).AnalyzerOption());
+}
+
+// Turns one condition of the filter on, or cancels.
+class SwitchingEditor : public IReportFilterEditor {
+public:
+    explicit SwitchingEditor(bool ok) : m_ok(ok) {}
+    bool Edit(CLumoReport&, CRARepViewFilter& filter) override
+    {
+        filter.SetOn(10, true);
+        return m_ok;
+    }
+
+private:
+    bool m_ok;
+};
+
+TEST_F(ComparisonModesTest, AFilterEditOfReportOneIsStoredAndSeenByReportTwoOfTheSameEnvironment)
+{
+    Start(m_demo.report1Folder, m_demo.report2Folder);
+    ASSERT_TRUE(m_modes->CanEditFilter(0));
+    SwitchingEditor cancel(false);
+    EXPECT_FALSE(m_modes->EditFilter(0, cancel));
+    EXPECT_FALSE(m_reports.Slot(0)->ViewFilter()->IsOn(10)) << "Cancel keeps the filter";
+    EXPECT_FALSE(m_reports.Slot(0)->NeedsReopen());
+
+    SwitchingEditor ok(true);
+    ASSERT_TRUE(m_modes->EditFilter(0, ok));
+    EXPECT_TRUE(m_reports.Slot(0)->ViewFilter()->IsOn(10));
+    EXPECT_TRUE(m_reports.Slot(0)->NeedsReopen());
+    EXPECT_TRUE(fs::exists(m_reports.Slot(0)->FilterSettingsPath()));
+    EXPECT_TRUE(m_reports.Slot(1)->ViewFilter()->IsOn(10)) << "both reports share the environment's filter file";
+    EXPECT_TRUE(m_reports.Slot(1)->NeedsReopen());
 }
 
 // The measurement pane's sort, extremes and copy over a real function.
