@@ -19,6 +19,8 @@ namespace lumo {
 namespace {
 
 constexpr int kTextReopenFailed = 29003;
+constexpr int kTextLoaderTitle = 21241;
+constexpr int kTextLoaderText = 21240;
 constexpr int kTextCancelled = 29400;
 constexpr int kTextSequenceFailed = 29401;
 constexpr int kTextListingTitle = 29402;
@@ -97,8 +99,11 @@ bool ComparisonModes::ShowReports()
         CLumoReport* report = m_reports.Slot(side);
         if (report == nullptr || !report->NeedsReopen())
             continue;
-        const int result =
-            m_runner.Run([&](IProgress& progress) { return report->Reopen(&m_app.Notifier(), &progress); });
+        const int result = m_runner.Run([&](IProgress& progress) {
+            progress.SetTitle(ResText(kTextLoaderTitle));
+            progress.SetText(ResText(kTextLoaderText));
+            return report->Reopen(&m_app.Notifier(), &progress);
+        });
         if (result != kReportOk) {
             m_app.Notifier().Message(ResText(kTextReopenFailed));
             return false;

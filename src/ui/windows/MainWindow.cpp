@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -29,6 +30,7 @@ namespace {
 
 constexpr int kStatusNoteMs = 10000;
 constexpr int kPaneWidth = 260;
+const QString kGeometryKey = QStringLiteral("MainWindow/geometry");
 
 QString ReportSummary(int side, CLumoReport* report)
 {
@@ -88,6 +90,8 @@ MainWindow::MainWindow(Shell& shell, QWidget* parent)
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1600, 1000);
     resize(qMin(1480, int(screen.width() * 0.9)), qMin(920, int(screen.height() * 0.9)));
+    // Where the user left the window last time (the profile store "Pallisk").
+    restoreGeometry(QSettings(QStringLiteral("Pallisk"), QStringLiteral("MX-Lumo")).value(kGeometryKey).toByteArray());
     HideAllPanes();
     UpdateStatusReports();
     UpdateMdiHint();
@@ -265,6 +269,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     m_mdi->closeAllSubWindows();
+    QSettings(QStringLiteral("Pallisk"), QStringLiteral("MX-Lumo")).setValue(kGeometryKey, saveGeometry());
     event->accept();
 }
 

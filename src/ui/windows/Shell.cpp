@@ -12,8 +12,9 @@ namespace lumo::ui {
 
 namespace {
 
-constexpr int kTextOpenTitle = 29408;
-constexpr int kTextOpenText = 29409;
+// The loader's own texts: opening is mostly the loader's pass.
+constexpr int kTextOpenTitle = 21241;
+constexpr int kTextOpenText = 21240;
 
 // Hands the choices made before to the core's preparation.
 class ChosenReports : public IReportSelection {
