@@ -45,7 +45,9 @@ TestReportDialog::TestReportDialog(CRAProfileMgr& environments, INotifier& notif
     auto* left = new QWidget;
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(new QLabel(tr("Test &environments:")));
+    auto* environmentsLabel = new QLabel(tr("Test &environments:"));
+    environmentsLabel->setBuddy(m_environments);
+    leftLayout->addWidget(environmentsLabel);
     leftLayout->addWidget(m_environments, 1);
     leftLayout->addWidget(addFolder);
 
@@ -62,7 +64,9 @@ TestReportDialog::TestReportDialog(CRAProfileMgr& environments, INotifier& notif
     auto* right = new QWidget;
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->addWidget(new QLabel(tr("Test &reports:")));
+    auto* reportsLabel = new QLabel(tr("Test &reports:"));
+    reportsLabel->setBuddy(m_reports);
+    rightLayout->addWidget(reportsLabel);
     rightLayout->addWidget(m_reports, 1);
     rightLayout->addWidget(m_status);
 
