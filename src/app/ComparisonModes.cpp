@@ -122,12 +122,12 @@ bool ComparisonModes::SwitchMode(int mode)
     bool ran = false;
     if (!RunAnalyses(mode, ran))
         return false;
+    m_view.ShowComparisonList();
+    m_view.ListChanging();
     if (ran) {
         for (int side = 0; side < 2; ++side)
             m_captions[size_t(side)] = m_reports.Slot(side) ? CaptionText(*m_reports.Slot(side)) : std::string();
     }
-    m_view.ShowComparisonList();
-    m_view.ListChanging();
     if (m_reports.Slot(0) && m_reports.Slot(1))
         m_list.Fill(&m_reports.Slot(0)->Project(), &m_reports.Slot(1)->Project());
     EvaluateList();
