@@ -24,8 +24,24 @@
 namespace lumo::ui {
 
 namespace {
+
 constexpr int kTextNameTaken = 20445;
+
+// A label that leads to the main widget, the widget, and one below it.
+QWidget* LabelledColumn(const QString& label, QWidget* main, QWidget* below)
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(label);
+    title->setBuddy(main);
+    layout->addWidget(title);
+    layout->addWidget(main, 1);
+    layout->addWidget(below);
+    return column;
 }
+
+}  // namespace
 
 TestReportDialog::TestReportDialog(CRAProfileMgr& environments, INotifier& notifier, const ReportChoice& current,
                                    QWidget* parent)
@@ -42,15 +58,6 @@ TestReportDialog::TestReportDialog(CRAProfileMgr& environments, INotifier& notif
         if (!folder.isEmpty())
             AddEnvironmentFolder(folder);
     });
-    auto* left = new QWidget;
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    auto* environmentsLabel = new QLabel(tr("Test &environments:"));
-    environmentsLabel->setBuddy(m_environments);
-    leftLayout->addWidget(environmentsLabel);
-    leftLayout->addWidget(m_environments, 1);
-    leftLayout->addWidget(addFolder);
-
     m_reports->setModel(m_catalogue);
     m_reports->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_reports->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -61,18 +68,9 @@ TestReportDialog::TestReportDialog(CRAProfileMgr& environments, INotifier& notif
     m_reports->setColumnWidth(CatalogueModel::kNameColumn, 180);
     m_reports->setAlternatingRowColors(true);
     m_status->setWordWrap(true);
-    auto* right = new QWidget;
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    auto* reportsLabel = new QLabel(tr("Test &reports:"));
-    reportsLabel->setBuddy(m_reports);
-    rightLayout->addWidget(reportsLabel);
-    rightLayout->addWidget(m_reports, 1);
-    rightLayout->addWidget(m_status);
-
     auto* splitter = new QSplitter;
-    splitter->addWidget(left);
-    splitter->addWidget(right);
+    splitter->addWidget(LabelledColumn(tr("Test &environments:"), m_environments, addFolder));
+    splitter->addWidget(LabelledColumn(tr("Test &reports:"), m_reports, m_status));
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({220, 620});
 
