@@ -24,14 +24,14 @@ std::vector<CRAFuncProp*> FunctionsOfSource(const CRAProject& project, SourceKey
     return source != nullptr ? source->Functions() : std::vector<CRAFuncProp*>();
 }
 
+}  // namespace
+
 std::string StatisticsText(int mode, const FunctionStatistics& statistics, int timeUnit)
 {
     return ResFormat(mode == CFuncCompareList::kExecutionTimeMode ? kExecutionTimeRowText : kPeriodRowText,
                      {TimeText(statistics.values[0], timeUnit, true), TimeText(statistics.values[1], timeUnit, true),
                       TimeText(statistics.values[2], timeUnit, true), std::to_string(statistics.count)});
 }
-
-}  // namespace
 
 void CFuncCompareList::Clear()
 {

@@ -5,6 +5,7 @@
 
 #include "compare/CFuncCompareListData.h"
 
+#include <string>
 #include <vector>
 
 namespace lumo {
@@ -12,6 +13,10 @@ namespace lumo {
 class CLumoCompareSettings;
 class CRAProject;
 class IFunctionStatistics;
+
+// A report's statistics text of a row (resource format 29012 in mode 1,
+// else 29013), times in timeUnit with their suffix.
+std::string StatisticsText(int mode, const FunctionStatistics& statistics, int timeUnit);
 
 class CFuncCompareList {
 public:

@@ -1,0 +1,137 @@
+#include "lumoshot/Screenshots.h"
+
+#include "app/ReportSelectionRules.h"
+#include "project/CRAProfileMgr.h"
+#include "project/CRAProject.h"
+#include "project/ProjectPaths.h"
+#include "ui/dialogs/CompareSettingsDialog.h"
+#include "ui/dialogs/ReportSelectDialog.h"
+#include "ui/dialogs/TestReportDialog.h"
+#include "ui/models/ComparisonListModel.h"
+#include "ui/windows/ComparisonListPane.h"
+#include "ui/windows/MainWindow.h"
+#include "ui/windows/MeasurementPaneDock.h"
+#include "ui/windows/Shell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTableView>
+#include <QWidget>
+#include <stdexcept>
+
+namespace lumo::ui::shots {
+
+namespace {
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+class Camera {
+public:
+    explicit Camera(const QString& folder) : m_folder(folder) {}
+    void Take(QWidget& widget, const QString& name)
+    {
+        Settle();
+        const QString path = QDir(m_folder).filePath(name + QStringLiteral(".png"));
+        if (!widget.grab().save(path))
+            throw std::runtime_error("cannot write " + path.toStdString());
+        paths << path;
+    }
+    QStringList paths;
+
+private:
+    QString m_folder;
+};
+
+// The report of the environment by name; the offered default when no name is given.
+ReportChoice Pick(const CRAProject& project, const std::string& environment, const std::string& report,
+                  const ReportChoice& fallback)
+{
+    if (report.empty())
+        return fallback;
+    const CRAProfileMgr& list = project.EnvironmentList();
+    for (size_t index = 0; index < list.Count(); ++index) {
+        if (!environment.empty() && FileTitle(list.FolderAt(int64_t(index))) != environment)
+            continue;
+        for (const CatalogueChoice& choice : CatalogueChoices(list, int(index)))
+            if (FileTitle(choice.choice.reportFolder) == report)
+                return choice.choice;
+    }
+    throw std::runtime_error("no report " + report + " in the project's catalogues");
+}
+
+void ShowFirstDifference(MainWindow& window)
+{
+    ComparisonListPane& list = *window.ListPane();
+    const int row = list.Model().FirstDifferingRow();
+    list.ActivateRow(row >= 0 ? row : 0);
+}
+
+}  // namespace
+
+QStringList TakeScreenshots(const Request& request)
+{
+    Camera camera(request.outputFolder);
+    Shell shell;
+    shell.notifier.SetUnattended(true);
+    auto choose = [&](CRAProject& project, ReportChoice& first, ReportChoice& second) {
+        ReportSelectDialog selection(project, shell.notifier);
+        first = Pick(project, request.environment, request.report1, selection.Choice(0));
+        second = Pick(project, request.environment, request.report2, selection.Choice(1));
+        selection.SetChoice(0, first);
+        selection.SetChoice(1, second);
+        selection.show();
+        camera.Take(selection, QStringLiteral("01-report-selection"));
+        TestReportDialog reports(project.EnvironmentList(), shell.notifier, second);
+        reports.show();
+        camera.Take(reports, QStringLiteral("02-test-report"));
+        return true;
+    };
+    if (!shell.Start({request.projectFile, "EV"}, choose))
+        throw std::runtime_error("the start-up failed: " + shell.app.ErrorText());
+
+    // Mark small and large differences, as a user would to see them at a glance.
+    CLumoCompareSettings& settings = shell.app.CompareSettings();
+    settings.markSmall = true;
+    settings.markLarge = true;
+
+    MainWindow window(shell);
+    window.resize(request.width, request.height);
+    window.show();
+    window.RunCommand(MainWindow::kCmdShowReports);
+    camera.Take(window, QStringLiteral("03-reports"));
+
+    struct Mode {
+        int command;
+        const char* name;
+        int timeUnit;
+    };
+    const Mode modes[] = {
+        {MainWindow::kCmdModeExecTime, "execution-times", MainWindow::kCmdTimeUnitNs},
+        {MainWindow::kCmdModePeriod, "periods", MainWindow::kCmdTimeUnitUs},
+        {MainWindow::kCmdModeSequence, "call-sequence", MainWindow::kCmdTimeUnitNs},
+    };
+    int number = 4;
+    for (const Mode& mode : modes) {
+        window.RunCommand(mode.timeUnit);
+        window.RunCommand(mode.command);
+        camera.Take(window, QStringLiteral("%1-%2").arg(number++, 2, 10, QLatin1Char('0')).arg(mode.name));
+        ShowFirstDifference(window);
+        camera.Take(window,
+                    QStringLiteral("%1-%2-measurements").arg(number++, 2, 10, QLatin1Char('0')).arg(mode.name));
+    }
+
+    CompareSettingsDialog dialog(settings, &window);
+    dialog.show();
+    camera.Take(dialog, QStringLiteral("%1-compare-settings").arg(number++, 2, 10, QLatin1Char('0')));
+    dialog.close();
+    window.close();
+    Settle();
+    shell.app.ExitInstance();
+    return camera.paths;
+}
+
+}  // namespace lumo::ui::shots
