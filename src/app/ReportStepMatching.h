@@ -1,8 +1,8 @@
 #pragma once
-// Start-up step 9: matching the steps of the two prepared reports. The step
-// attacher pairs every step of slot #2's project with the step at the same
-// place in slot #1's project (both ways). A failure stops the start-up with
-// the attacher's message; a cancel stops it without one.
+// The start-up's matching of the steps of the two prepared reports, before
+// the windows open: the step attacher pairs every step of slot #2's project
+// with the step at the same place in slot #1's project (both ways). A failure
+// stops the start-up with the attacher's message; a cancel stops it without one.
 
 #include "app/CMXLumoApp.h"
 

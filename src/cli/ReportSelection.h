@@ -41,7 +41,7 @@ struct ReportRequest {
     std::string report;                      // --report: one report
     std::array<std::string, 2> reports;       // --report1, --report2
     int count = 1;                           // reports the command works on
-    bool matchSteps = false;                 // also match the steps of both reports (start-up step 9)
+    bool matchSteps = false;                 // also match the steps of both reports as the start-up does
     bool viewFilter = false;                 // open the rows through the environment's saved view filter
 
     // The environment and report asked for on a side (0 or 1).

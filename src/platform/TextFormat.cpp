@@ -6,24 +6,24 @@
 namespace lumo {
 namespace {
 
-struct Spec {
+struct Conversion {
     std::string flags;
     std::string width;
     std::string precision;  // including the '.'
-    char conversion = 0;
+    char letter = 0;  // s, d, i, u, x, X or c
 };
 
 // Parses one conversion after '%'; returns the index after it, or npos.
-size_t ParseSpec(const std::string& f, size_t i, Spec& spec)
+size_t ParseConversion(const std::string& f, size_t i, Conversion& conversion)
 {
     while (i < f.size() && std::string("-+ #0").find(f[i]) != std::string::npos)
-        spec.flags += f[i++];
+        conversion.flags += f[i++];
     while (i < f.size() && f[i] >= '0' && f[i] <= '9')
-        spec.width += f[i++];
+        conversion.width += f[i++];
     if (i < f.size() && f[i] == '.') {
-        spec.precision += f[i++];
+        conversion.precision += f[i++];
         while (i < f.size() && f[i] >= '0' && f[i] <= '9')
-            spec.precision += f[i++];
+            conversion.precision += f[i++];
     }
     if (f.compare(i, 3, "I64") == 0)
         i += 3;
@@ -31,19 +31,19 @@ size_t ParseSpec(const std::string& f, size_t i, Spec& spec)
         ++i;
     if (i >= f.size())
         return std::string::npos;
-    spec.conversion = f[i];
+    conversion.letter = f[i];
     return i + 1;
 }
 
-std::string FormatNumber(const Spec& spec, const FormatArg& arg)
+std::string FormatNumber(const Conversion& conversion, const FormatArg& arg)
 {
-    std::string fmt = "%" + spec.flags + spec.width + spec.precision;
+    std::string fmt = "%" + conversion.flags + conversion.width + conversion.precision;
     char buffer[128];
     const auto& value = arg.Value();
-    bool isSigned = spec.conversion == 'd' || spec.conversion == 'i';
+    bool isSigned = conversion.letter == 'd' || conversion.letter == 'i';
     if (const auto* s = std::get_if<std::string>(&value))
         return *s;
-    if (spec.conversion == 'c') {
+    if (conversion.letter == 'c') {
         uint64_t v = std::holds_alternative<int64_t>(value) ? uint64_t(std::get<int64_t>(value))
                                                              : std::get<uint64_t>(value);
         return std::string(1, static_cast<char>(v & 0x7F));
@@ -56,16 +56,16 @@ std::string FormatNumber(const Spec& spec, const FormatArg& arg)
         unsigned long long v = std::holds_alternative<int64_t>(value)
                                    ? static_cast<unsigned long long>(std::get<int64_t>(value))
                                    : std::get<uint64_t>(value);
-        std::snprintf(buffer, sizeof buffer, (fmt + "ll" + spec.conversion).c_str(), v);
+        std::snprintf(buffer, sizeof buffer, (fmt + "ll" + conversion.letter).c_str(), v);
     }
     return buffer;
 }
 
-std::string FormatOne(const Spec& spec, const FormatArg* arg)
+std::string FormatOne(const Conversion& conversion, const FormatArg* arg)
 {
     if (!arg)
         return {};
-    if (spec.conversion == 's') {
+    if (conversion.letter == 's') {
         const auto& value = arg->Value();
         std::string text;
         if (const auto* s = std::get_if<std::string>(&value))
@@ -74,19 +74,19 @@ std::string FormatOne(const Spec& spec, const FormatArg* arg)
             text = std::to_string(*i);
         else
             text = std::to_string(std::get<uint64_t>(value));
-        if (spec.precision.size() > 1) {
-            size_t limit = std::stoul(spec.precision.substr(1));
+        if (conversion.precision.size() > 1) {
+            size_t limit = std::stoul(conversion.precision.substr(1));
             if (text.size() > limit)
                 text.resize(limit);
         }
-        size_t width = spec.width.empty() ? 0 : std::stoul(spec.width);
+        size_t width = conversion.width.empty() ? 0 : std::stoul(conversion.width);
         if (text.size() < width) {
             std::string pad(width - text.size(), ' ');
-            text = spec.flags.find('-') != std::string::npos ? text + pad : pad + text;
+            text = conversion.flags.find('-') != std::string::npos ? text + pad : pad + text;
         }
         return text;
     }
-    return FormatNumber(spec, *arg);
+    return FormatNumber(conversion, *arg);
 }
 
 }  // namespace
@@ -108,13 +108,13 @@ std::string FormatText(const std::string& format, std::initializer_list<FormatAr
             i += 2;
             continue;
         }
-        Spec spec;
-        size_t after = ParseSpec(format, i + 1, spec);
-        if (after == std::string::npos || std::string("sdiuxXc").find(spec.conversion) == std::string::npos) {
+        Conversion conversion;
+        size_t after = ParseConversion(format, i + 1, conversion);
+        if (after == std::string::npos || std::string("sdiuxXc").find(conversion.letter) == std::string::npos) {
             out += format[i++];  // not a conversion we know: keep it as text
             continue;
         }
-        out += FormatOne(spec, next < list.size() ? list[next] : nullptr);
+        out += FormatOne(conversion, next < list.size() ? list[next] : nullptr);
         ++next;
         i = after;
     }
