@@ -1,8 +1,8 @@
 #include "platform/ResourceTexts.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <unistd.h>
 
 namespace lumo {
@@ -28,7 +28,19 @@ std::string Unescape(const std::string& text)
     return out;
 }
 
-std::mutex g_instanceMutex;
+// The texts of the innermost ScopedResourceTexts; none: the process's own.
+std::atomic<const ResourceTexts*> g_scopedTexts{nullptr};
+
+const ResourceTexts& ProcessTexts()
+{
+    static const ResourceTexts texts = [] {
+        ResourceTexts loaded;
+        const char* overridePath = std::getenv("MXLUMO_RESOURCES");
+        loaded.Load(overridePath ? overridePath : ExecutableFolder() + ResourceTexts::kFileName);
+        return loaded;
+    }();
+    return texts;
+}
 
 }  // namespace
 
@@ -80,30 +92,35 @@ std::string ExecutableFolder()
     return path.substr(0, path.rfind('/') + 1);
 }
 
-ResourceTexts& ResourceTexts::Instance()
+const ResourceTexts& ResourceTexts::Current()
 {
-    static ResourceTexts instance;
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    if (!instance.m_loaded) {
-        const char* overridePath = std::getenv("MXLUMO_RESOURCES");
-        instance.Load(overridePath ? overridePath : ExecutableFolder() + kFileName);
-    }
-    return instance;
+    const ResourceTexts* scoped = g_scopedTexts.load(std::memory_order_acquire);
+    return scoped ? *scoped : ProcessTexts();
 }
 
 bool ResourceTexts::LoadBesideExecutable()
 {
-    return Instance().IsLoaded();
+    return Current().IsLoaded();
+}
+
+ScopedResourceTexts::ScopedResourceTexts(const ResourceTexts& texts)
+    : m_previous(g_scopedTexts.exchange(&texts, std::memory_order_acq_rel))
+{
+}
+
+ScopedResourceTexts::~ScopedResourceTexts()
+{
+    g_scopedTexts.store(m_previous, std::memory_order_release);
 }
 
 std::string ResText(int id)
 {
-    return ResourceTexts::Instance().Text(id);
+    return ResourceTexts::Current().Text(id);
 }
 
 std::string ResFormat(int id, std::initializer_list<FormatArg> args)
 {
-    return ResourceTexts::Instance().Format(id, args);
+    return ResourceTexts::Current().Format(id, args);
 }
 
 }  // namespace lumo

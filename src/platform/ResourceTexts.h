@@ -22,10 +22,12 @@ public:
     std::string Text(int id) const;
     std::string Format(int id, std::initializer_list<FormatArg> args) const;
 
-    // The texts of this process, loaded from beside the executable (or from
-    // the file MXLUMO_RESOURCES names) on first use.
-    static ResourceTexts& Instance();
-    // Loads the process's texts; false when the file is missing ("DLL load error").
+    // The texts in force: those of the innermost ScopedResourceTexts, else the
+    // process's own, read once from beside the executable (or from the file
+    // MXLUMO_RESOURCES names) on first use.
+    static const ResourceTexts& Current();
+    // Whether the texts in force were read; false when the file is missing
+    // ("DLL load error").
     static bool LoadBesideExecutable();
 
 private:
@@ -33,7 +35,20 @@ private:
     bool m_loaded = false;
 };
 
-// Shorthands for ResourceTexts::Instance().
+// Puts other texts in force while it lives (a test's own texts), then those
+// that were in force before; the texts must outlive it.
+class ScopedResourceTexts {
+public:
+    explicit ScopedResourceTexts(const ResourceTexts& texts);
+    ~ScopedResourceTexts();
+    ScopedResourceTexts(const ScopedResourceTexts&) = delete;
+    ScopedResourceTexts& operator=(const ScopedResourceTexts&) = delete;
+
+private:
+    const ResourceTexts* m_previous;
+};
+
+// Shorthands for ResourceTexts::Current().
 std::string ResText(int id);
 std::string ResFormat(int id, std::initializer_list<FormatArg> args);
 

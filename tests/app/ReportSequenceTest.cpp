@@ -15,6 +15,7 @@
 #include "project/ProjectFileReader.h"
 #include "report/CMXReportDataMgr.h"
 #include "support/RecordingNotifier.h"
+#include "support/InstalledTexts.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,6 @@ protected:
     void SetUp() override
     {
         setenv("XDG_CONFIG_HOME", m_config.Path().c_str(), 1);
-        ResourceTexts::LoadBesideExecutable();
         m_demo = mxgen::WriteDemoWorkspace(m_work.Path());
         ReadProjectFile(m_demo.projectFile, m_startup);
         m_report.SetChoice({m_demo.environmentName, m_demo.report1Folder, "", ""});
@@ -54,6 +54,7 @@ protected:
     }
     void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
 
+    test::InstalledTexts m_texts;
     test::TempDir m_config;
     test::TempDir m_work;
     mxgen::DemoWorkspace m_demo;

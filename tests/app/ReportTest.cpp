@@ -11,6 +11,7 @@
 #include "report/CMXReportDataMgr.h"
 #include "support/HexFixture.h"
 #include "support/RecordingNotifier.h"
+#include "support/InstalledTexts.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -27,7 +28,6 @@ protected:
     void SetUp() override
     {
         setenv("XDG_CONFIG_HOME", m_config.Path().c_str(), 1);
-        ResourceTexts::LoadBesideExecutable();
         m_demo = mxgen::WriteDemoWorkspace(m_work.Path());
         ReadProjectFile(m_demo.projectFile, m_startup);
     }
@@ -45,6 +45,7 @@ protected:
         report.SetEnvironmentFolder(m_demo.environmentFolder);
     }
 
+    test::InstalledTexts m_texts;
     test::TempDir m_config;
     test::TempDir m_work;
     mxgen::DemoWorkspace m_demo;

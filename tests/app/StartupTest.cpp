@@ -45,6 +45,16 @@ TEST_F(Startup, CommandLineFailuresShowTheirTexts)
     }
 }
 
+TEST_F(Startup, MissingResourceTextsFailWithALiteralMessage)
+{
+    const ResourceTexts missing;  // as if the strings file were not beside the program
+    ScopedResourceTexts scope(missing);
+    CMXLumoApp app(m_notifier);
+    EXPECT_FALSE(app.InitInstance({m_work.File("p.wvprj"), "EV"}));
+    ASSERT_EQ(m_notifier.messages.size(), 1u);
+    EXPECT_EQ(m_notifier.messages[0], "DLL load error");
+}
+
 TEST_F(Startup, AFolderAsProjectFailsWithTheFileErrorText)
 {
     CMXLumoApp app(m_notifier);

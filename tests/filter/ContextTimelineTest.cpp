@@ -15,6 +15,7 @@
 #include "report/CMXReportDataMgr.h"
 #include "report/IContextTimeline.h"
 #include "report/RowNumber.h"
+#include "support/InstalledTexts.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,6 @@ class ContextTimeline : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ResourceTexts::LoadBesideExecutable();
         s_dir = new test::TempDir;
         s_demo = mxgen::WriteDemoWorkspace(s_dir->Path() + "/demo");
         // Source 1 is main.c: steps 1/2 main's entry/exit, 3/4 init_board's.
@@ -117,6 +117,7 @@ protected:
     static test::TempDir* s_dir;
     static mxgen::DemoWorkspace s_demo;
     static std::string s_folder;
+    test::InstalledTexts m_texts;
     test::TempDir m_temp;
     CRAProject m_startup;
     CRAProject m_project;

@@ -55,7 +55,28 @@ TEST(ResourceTexts, ReadsNumberedLinesWithEscapes)
 TEST(ResourceTexts, TheInstalledFileIsBesideTheTests)
 {
     EXPECT_TRUE(ResourceTexts::LoadBesideExecutable());
-    EXPECT_TRUE(ResourceTexts::Instance().Has(29018));
+    EXPECT_TRUE(ResourceTexts::Current().Has(29018));
+}
+
+TEST(ResourceTexts, AScopePutsItsTextsInForceAndRestoresTheOnesBefore)
+{
+    const std::string installed = ResText(29018);
+    test::TempDir dir;
+    test::WriteFileBytes(dir.File("outer.strings"), "29018\touter\n");
+    test::WriteFileBytes(dir.File("inner.strings"), "29018\tinner\n");
+    ResourceTexts outer, inner;
+    ASSERT_TRUE(outer.Load(dir.File("outer.strings")));
+    ASSERT_TRUE(inner.Load(dir.File("inner.strings")));
+    {
+        ScopedResourceTexts outerScope(outer);
+        EXPECT_EQ(ResText(29018), "outer");
+        {
+            ScopedResourceTexts innerScope(inner);
+            EXPECT_EQ(ResText(29018), "inner");
+        }
+        EXPECT_EQ(ResText(29018), "outer");
+    }
+    EXPECT_EQ(ResText(29018), installed);
 }
 
 TEST(HostPath, MapsDrivesAndSeparators)
