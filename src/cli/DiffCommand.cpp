@@ -48,7 +48,7 @@ public:
     std::string Line(uint64_t record)
     {
         RecordRow row;
-        row.row = record;
+        row.row = RowNumber(record);  // the unfiltered list: a row is its record
         row.record = RecordNumber(record);
         if (!m_data.ReadRecord(row.record, row.bytes))
             return std::to_string(record) + "  (unreadable)";

@@ -139,7 +139,7 @@ public:
         for (uint64_t row = first; row < end; ++row) {
             std::optional<RecordNumber> record = data.Data().RowToRecord(RowNumber(row));
             RecordRow r;
-            r.row = row;
+            r.row = RowNumber(row);
             if (!record || !data.Data().ReadRecord(*record, r.bytes))
                 break;  // the report ended early
             r.record = *record;

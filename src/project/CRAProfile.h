@@ -133,9 +133,9 @@ private:
     };
 
     std::array<char, 9> m_tag{};
-    std::unordered_map<SourceKey, FunctionList, TypedIndexHash> m_functions;
+    std::unordered_map<SourceKey, FunctionList> m_functions;
     std::vector<SourceKey> m_functionKeyOrder;  // insertion order, for bucket order
-    std::unordered_map<SourceKey, SourceSteps, TypedIndexHash> m_steps;
+    std::unordered_map<SourceKey, SourceSteps> m_steps;
     std::vector<CRAStepSimple*> m_testPoints;
     std::vector<CRASourceProp*> m_sourceList;
     std::set<uint32_t> m_keySet;

@@ -82,7 +82,7 @@ private:
     std::vector<std::unique_ptr<CRASourceProp>> m_sources;
     std::vector<std::unique_ptr<CRAModuleProp>> m_modules;
     std::vector<std::unique_ptr<CRAProfile>> m_profiles;
-    std::unordered_map<SourceKey, CRASourceProp*, TypedIndexHash> m_sourceMap;
+    std::unordered_map<SourceKey, CRASourceProp*> m_sourceMap;
     std::unique_ptr<CRAReportMgr> m_catalogue;
     bool m_switch = true;
     bool m_loaded = false;

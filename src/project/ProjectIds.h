@@ -4,33 +4,11 @@
 // source and a test point number within a profile. Each is its own type so
 // that one cannot be passed where another is meant.
 
-#include <compare>
-#include <cstddef>
+#include "platform/TypedIndex.h"
+
 #include <cstdint>
-#include <functional>
 
 namespace lumo {
-
-template <typename Tag, typename T>
-class TypedIndex {
-public:
-    using ValueType = T;
-    constexpr TypedIndex() = default;
-    constexpr explicit TypedIndex(T value) : m_value(value) {}
-    constexpr T Value() const { return m_value; }
-    constexpr auto operator<=>(const TypedIndex&) const = default;
-
-private:
-    T m_value{};
-};
-
-struct TypedIndexHash {
-    template <typename Tag, typename T>
-    size_t operator()(TypedIndex<Tag, T> index) const
-    {
-        return std::hash<T>{}(index.Value());
-    }
-};
 
 // 32-bit key of a source within a test environment.
 using SourceKey = TypedIndex<struct SourceKeyTag, uint32_t>;

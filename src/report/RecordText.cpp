@@ -158,7 +158,7 @@ std::string CRecordText::RowNumberText(const BoundRow& row) const
     const uint64_t record = row.row.record.Value() + 1;
     if (m_options.recordNumberMode)
         return FormatText("%lld", {record});
-    return FormatText("%d (%lld)", {row.row.row + 1, record});
+    return FormatText("%d (%lld)", {row.row.row.Value() + 1, record});
 }
 
 std::string CRecordText::SourceFileText(const BoundRow& row) const
@@ -391,17 +391,17 @@ bool CRecordText::IsDifferenceReference(const MXRecord& record) const
     return kind == RecordKind::TestPoint || kind == RecordKind::Variable || kind == RecordKind::Event;
 }
 
-std::optional<uint64_t> CRecordText::ReferenceTimeBefore(uint64_t row)
+std::optional<uint64_t> CRecordText::ReferenceTimeBefore(RowNumber row)
 {
-    if (m_diffCache.valid && row > 0 && m_diffCache.row == row - 1) {
+    if (m_diffCache.valid && row.Value() > 0 && m_diffCache.row + 1 == row) {
         // Lists paint row after row: the previous row already knows its answer.
         if (m_diffCache.isReference)
             return m_diffCache.time;
         return m_diffCache.hasBefore ? std::optional<uint64_t>(m_diffCache.before) : std::nullopt;
     }
     MXRecord previous;
-    for (uint64_t r = row; r-- > 0;) {
-        if (!m_source.ReadRow(r, previous))
+    for (uint64_t r = row.Value(); r-- > 0;) {
+        if (!m_source.ReadRow(RowNumber(r), previous))
             break;
         if (IsDifferenceReference(previous))
             return previous.TimeStamp();
@@ -412,7 +412,7 @@ std::optional<uint64_t> CRecordText::ReferenceTimeBefore(uint64_t row)
 std::string CRecordText::TimeDifferenceText(const BoundRow& row)
 {
     const MXRecord& record = row.row.bytes;
-    const uint64_t current = row.row.row;
+    const RowNumber current = row.row.row;
     std::optional<uint64_t> before = ReferenceTimeBefore(current);
     m_diffCache = {true, current, before.has_value(), before.value_or(0), IsDifferenceReference(record),
                    record.TimeStamp()};

@@ -13,6 +13,7 @@
 #include "report/RecordColumnKind.h"
 #include "report/RecordKind.h"
 #include "report/RecordNumber.h"
+#include "report/RowNumber.h"
 #include "report/RecordDecoder.h"
 
 #include <array>
@@ -48,7 +49,7 @@ public:
     // Record by global number; false beyond the report or when unreadable.
     virtual bool ReadRecord(RecordNumber record, MXRecord& out) = 0;
     // The record shown in a row of the list; false when there is none.
-    virtual bool ReadRow(uint64_t row, MXRecord& out) = 0;
+    virtual bool ReadRow(RowNumber row, MXRecord& out) = 0;
     // The mark text of a record, if a mark lies on it.
     virtual std::optional<std::string> MarkText(RecordNumber) { return std::nullopt; }
     // The options word of the mark on a record (0 when the mark has none);
@@ -65,7 +66,7 @@ enum class RowPainter { TestPoint, Performance, Other };
 
 // One row of a list: its position, its record's global number and bytes.
 struct RecordRow {
-    uint64_t row = 0;
+    RowNumber row;
     RecordNumber record;
     MXRecord bytes;
 };
@@ -137,7 +138,7 @@ private:
     bool IsDifferenceReference(const MXRecord& record) const;
     // The time stamp of the nearest reference row (test-point, variable or
     // event record) before the row; none when there is no such row.
-    std::optional<uint64_t> ReferenceTimeBefore(uint64_t row);
+    std::optional<uint64_t> ReferenceTimeBefore(RowNumber row);
 
     CRAProject& m_project;
     RecordDecoder m_decoder;
@@ -151,7 +152,7 @@ private:
     // reference row before it, and whether it is a reference row itself.
     struct DifferenceCache {
         bool valid = false;
-        uint64_t row = 0;
+        RowNumber row;
         bool hasBefore = false;
         uint64_t before = 0;
         bool isReference = false;

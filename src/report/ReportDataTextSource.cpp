@@ -10,9 +10,9 @@ bool ReportDataTextSource::ReadRecord(RecordNumber record, MXRecord& out)
     return m_data.Data().ReadRecord(record, out);
 }
 
-bool ReportDataTextSource::ReadRow(uint64_t row, MXRecord& out)
+bool ReportDataTextSource::ReadRow(RowNumber row, MXRecord& out)
 {
-    return m_data.Data().ReadRow(RowNumber(row), out);
+    return m_data.Data().ReadRow(row, out);
 }
 
 std::optional<std::string> ReportDataTextSource::MarkText(RecordNumber record)

@@ -13,7 +13,7 @@ public:
     explicit ReportDataTextSource(CMXReportDataMgr& data) : m_data(data) {}
 
     bool ReadRecord(RecordNumber record, MXRecord& out) override;
-    bool ReadRow(uint64_t row, MXRecord& out) override;
+    bool ReadRow(RowNumber row, MXRecord& out) override;
     std::optional<std::string> MarkText(RecordNumber record) override;
     std::optional<int32_t> MarkOptions(RecordNumber record) override;
 

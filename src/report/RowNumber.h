@@ -3,7 +3,7 @@
 // view filter lets through (without a filter, the record's own number). Its
 // own type, so that a row is never silently taken for a record number.
 
-#include "project/ProjectIds.h"
+#include "platform/TypedIndex.h"
 
 #include <cstdint>
 

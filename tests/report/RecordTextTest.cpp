@@ -113,7 +113,7 @@ protected:
     std::string Cell(CRecordText& text, uint64_t row, int kind)
     {
         RecordRow r;
-        r.row = row;
+        r.row = RowNumber(row);
         r.record = RecordNumber(m_source.rowRecords.empty() ? row : m_source.rowRecords[row]);
         m_source.ReadRecord(r.record, r.bytes);
         return text.Text(kind, text.Bind(r));
@@ -500,7 +500,7 @@ protected:
     {
         CRecordText text(m_project.report, *m_header, m_source);
         text.SetOptions(options);
-        RecordRow r{row, RecordNumber(row), m_source.records[row]};
+        RecordRow r{RowNumber(row), RecordNumber(row), m_source.records[row]};
         return text.Text(kind, text.Bind(r));
     }
 

@@ -89,9 +89,10 @@ public:
         out = records[n.Value()];
         return true;
     }
-    bool ReadRow(uint64_t row, MXRecord& out) override
+    bool ReadRow(RowNumber rowNumber, MXRecord& out) override
     {
         ++rowReads;
+        const uint64_t row = rowNumber.Value();
         uint64_t record = rowRecords.empty() ? row : (row < rowRecords.size() ? rowRecords[row] : ~0ull);
         return ReadRecord(RecordNumber(record), out);
     }
