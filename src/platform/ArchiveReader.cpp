@@ -214,34 +214,29 @@ std::vector<std::string> ArchiveReader::ReadStringArray()
     return strings;
 }
 
-std::vector<uint32_t> ArchiveReader::ReadDWordArray()
+// Values are stored little-endian, as this host keeps them.
+template <typename T> std::vector<T> ArchiveReader::ReadArray()
 {
     uint32_t count = ReadCount();
-    std::vector<uint32_t> values;
-    values.reserve(std::min<uint32_t>(count, 65536));
-    for (uint32_t i = 0; i < count; ++i)
-        values.push_back(ReadUInt32());
+    // A count beyond what the file can hold is damage, not a reason to allocate.
+    if (count > RemainingBytes() / sizeof(T))
+        ThrowEndOfFile();
+    std::vector<T> values(count);
+    ReadBytes(values.data(), values.size() * sizeof(T));
     return values;
 }
 
-std::vector<int32_t> ArchiveReader::ReadInt32Array()
-{
-    uint32_t count = ReadCount();
-    std::vector<int32_t> values;
-    values.reserve(std::min<uint32_t>(count, 65536));
-    for (uint32_t i = 0; i < count; ++i)
-        values.push_back(ReadInt32());
-    return values;
-}
+std::vector<uint8_t> ArchiveReader::ReadByteArray() { return ReadArray<uint8_t>(); }
+std::vector<uint16_t> ArchiveReader::ReadUInt16Array() { return ReadArray<uint16_t>(); }
+std::vector<uint32_t> ArchiveReader::ReadDWordArray() { return ReadArray<uint32_t>(); }
+std::vector<int32_t> ArchiveReader::ReadInt32Array() { return ReadArray<int32_t>(); }
+std::vector<uint64_t> ArchiveReader::ReadUInt64Array() { return ReadArray<uint64_t>(); }
+std::vector<int64_t> ArchiveReader::ReadInt64Array() { return ReadArray<int64_t>(); }
 
 std::vector<bool> ArchiveReader::ReadBoolArray()
 {
-    uint32_t count = ReadCount();
-    std::vector<bool> values;
-    values.reserve(std::min<uint32_t>(count, 65536));
-    for (uint32_t i = 0; i < count; ++i)
-        values.push_back(ReadBool());
-    return values;
+    std::vector<uint8_t> bytes = ReadArray<uint8_t>();
+    return std::vector<bool>(bytes.begin(), bytes.end());
 }
 
 }  // namespace lumo

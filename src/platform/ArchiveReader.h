@@ -48,9 +48,14 @@ public:
     uint32_t ReadCount();
     // Count, then that many strings.
     std::vector<std::string> ReadStringArray();
-    // Count, then that many 32-bit values.
+    // Count, then that many values. A count beyond the rest of the file is
+    // refused (end of file) before anything is allocated.
+    std::vector<uint8_t> ReadByteArray();
+    std::vector<uint16_t> ReadUInt16Array();
     std::vector<uint32_t> ReadDWordArray();
     std::vector<int32_t> ReadInt32Array();
+    std::vector<uint64_t> ReadUInt64Array();
+    std::vector<int64_t> ReadInt64Array();
     // Count, then that many bytes, one bool each.
     std::vector<bool> ReadBoolArray();
     // 64-bit seconds since 1970-01-01 UTC.
@@ -69,6 +74,7 @@ private:
     void Fill(size_t needed);
     [[noreturn]] void ThrowEndOfFile() const;
     template <typename T> T ReadLittle();
+    template <typename T> std::vector<T> ReadArray();
     uint32_t ReadStringLength(bool& unicode);
 
     std::string m_name;

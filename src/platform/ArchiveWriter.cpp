@@ -139,19 +139,18 @@ void ArchiveWriter::WriteStringArray(const std::vector<std::string>& strings)
         WriteString(s);
 }
 
-void ArchiveWriter::WriteDWordArray(const std::vector<uint32_t>& values)
+template <typename T> void ArchiveWriter::WriteArray(const std::vector<T>& values)
 {
     WriteCount(static_cast<uint32_t>(values.size()));
-    for (uint32_t v : values)
-        WriteUInt32(v);
+    WriteBytes(values.data(), values.size() * sizeof(T));
 }
 
-void ArchiveWriter::WriteInt32Array(const std::vector<int32_t>& values)
-{
-    WriteCount(static_cast<uint32_t>(values.size()));
-    for (int32_t v : values)
-        WriteInt32(v);
-}
+void ArchiveWriter::WriteByteArray(const std::vector<uint8_t>& values) { WriteArray(values); }
+void ArchiveWriter::WriteUInt16Array(const std::vector<uint16_t>& values) { WriteArray(values); }
+void ArchiveWriter::WriteDWordArray(const std::vector<uint32_t>& values) { WriteArray(values); }
+void ArchiveWriter::WriteInt32Array(const std::vector<int32_t>& values) { WriteArray(values); }
+void ArchiveWriter::WriteUInt64Array(const std::vector<uint64_t>& values) { WriteArray(values); }
+void ArchiveWriter::WriteInt64Array(const std::vector<int64_t>& values) { WriteArray(values); }
 
 void ArchiveWriter::WriteBoolArray(const std::vector<bool>& values)
 {

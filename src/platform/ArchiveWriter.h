@@ -41,8 +41,13 @@ public:
 
     void WriteCount(uint32_t count);
     void WriteStringArray(const std::vector<std::string>& strings);
+    // Count, then the values.
+    void WriteByteArray(const std::vector<uint8_t>& values);
+    void WriteUInt16Array(const std::vector<uint16_t>& values);
     void WriteDWordArray(const std::vector<uint32_t>& values);
     void WriteInt32Array(const std::vector<int32_t>& values);
+    void WriteUInt64Array(const std::vector<uint64_t>& values);
+    void WriteInt64Array(const std::vector<int64_t>& values);
     void WriteBoolArray(const std::vector<bool>& values);
     void WriteTime(int64_t seconds) { WriteInt64(seconds); }
 
@@ -53,6 +58,7 @@ public:
 
 private:
     template <typename T> void WriteLittle(T value);
+    template <typename T> void WriteArray(const std::vector<T>& values);
     void WriteLength(uint32_t length);
     void FlushIfFull();
     void Flush();

@@ -5,30 +5,6 @@
 
 namespace lumo {
 
-namespace {
-
-std::vector<uint8_t> ReadByteArray(ArchiveReader& ar)
-{
-    uint32_t count = ar.ReadCount();
-    std::vector<uint8_t> bytes;
-    bytes.reserve(std::min<uint32_t>(count, 65536));
-    for (uint32_t i = 0; i < count; ++i)
-        bytes.push_back(ar.ReadByte());
-    return bytes;
-}
-
-std::vector<uint16_t> ReadUInt16Array(ArchiveReader& ar)
-{
-    uint32_t count = ar.ReadCount();
-    std::vector<uint16_t> values;
-    values.reserve(std::min<uint32_t>(count, 65536));
-    for (uint32_t i = 0; i < count; ++i)
-        values.push_back(ar.ReadUInt16());
-    return values;
-}
-
-}  // namespace
-
 std::vector<std::string> SplitConditionTexts(const std::string& text)
 {
     std::vector<std::string> texts;
@@ -63,13 +39,13 @@ void CRAStepDecision::ReadRecord(ArchiveReader& ar, int version)
     m_info.reachedWithoutFlag1 = ar.ReadBool();
     m_decisionText = ar.ReadString();
     m_info.masks = ar.ReadDWordArray();
-    m_info.vectorFlags = ReadByteArray(ar);
+    m_info.vectorFlags = ar.ReadByteArray();
     m_conditionTexts = version >= 219 ? ar.ReadStringArray() : SplitConditionTexts(ar.ReadString());
     int32_t pairCount = ar.ReadInt32();
     for (int32_t i = 0; i < pairCount; ++i) {
         CPairArray pair;
         pair.words = ar.ReadDWordArray();
-        pair.flags = ReadByteArray(ar);
+        pair.flags = ar.ReadByteArray();
         m_info.pairs.push_back(std::move(pair));
     }
     if (version >= 217)
@@ -84,12 +60,12 @@ void CRAStepDecision::ReadIntermediateForm(ArchiveReader& ar)
     ar.ReadBoolArray();
     int32_t n = ar.ReadInt32();
     for (int32_t i = 0; i < n; ++i) {
-        ReadUInt16Array(ar);
-        ReadUInt16Array(ar);
+        ar.ReadUInt16Array();
+        ar.ReadUInt16Array();
     }
     ar.ReadByte();
     ar.ReadByte();
-    ReadByteArray(ar);
+    ar.ReadByteArray();
     int32_t m = ar.ReadInt32();
     for (int32_t i = 0; i < m; ++i)
         ar.ReadInt32Array();

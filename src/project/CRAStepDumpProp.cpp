@@ -7,26 +7,6 @@
 
 namespace lumo {
 
-std::vector<uint64_t> ReadUInt64Array(ArchiveReader& ar)
-{
-    uint32_t count = ar.ReadCount();
-    std::vector<uint64_t> values;
-    values.reserve(std::min<uint32_t>(count, 4096));
-    for (uint32_t i = 0; i < count; ++i)
-        values.push_back(ar.ReadUInt64());
-    return values;
-}
-
-std::vector<int64_t> ReadInt64Array(ArchiveReader& ar)
-{
-    uint32_t count = ar.ReadCount();
-    std::vector<int64_t> values;
-    values.reserve(std::min<uint32_t>(count, 4096));
-    for (uint32_t i = 0; i < count; ++i)
-        values.push_back(ar.ReadInt64());
-    return values;
-}
-
 void CRAStepDumpProp::ReadRecord(ArchiveReader& ar, int version)
 {
     CRAStepSimple::ReadRecord(ar, version);
@@ -156,8 +136,8 @@ void CRAStepVarProp::ReadRecord(ArchiveReader& ar, int version)
         m_displayOption1 = -1;
         m_displayOption2 = 3;
     }
-    m_array1 = ReadUInt64Array(ar);
-    m_array2 = ReadUInt64Array(ar);
+    m_array1 = ar.ReadUInt64Array();
+    m_array2 = ar.ReadUInt64Array();
     if (version <= 107) {
         if (m_expected.size() > 1)
             m_variableFlags |= 0x30;
@@ -178,7 +158,7 @@ void CRAStepWriteVarProp::ReadRecord(ArchiveReader& ar, int version)
     m_table = ar.ReadBool();
     m_valueByte = ar.ReadByte();
     m_option = ar.ReadBool();
-    m_values = ReadUInt64Array(ar);
+    m_values = ar.ReadUInt64Array();
     m_textTable = ar.ReadStringArray();
     m_writeMode = version >= 147 ? ar.ReadInt32() : 1;
     SetModified(false);

@@ -143,8 +143,4 @@ private:
     std::string m_items[3];
 };
 
-// Count, then that many 64-bit values (the platform's array serialization).
-std::vector<uint64_t> ReadUInt64Array(ArchiveReader& ar);
-std::vector<int64_t> ReadInt64Array(ArchiveReader& ar);
-
 }  // namespace lumo

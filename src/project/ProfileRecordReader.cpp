@@ -321,14 +321,14 @@ void ProfileRecordReader::ReadStepRecord(CRAStepProp& step)
     }
     auto& lists = step.ValueLists();
     for (int i = 0; i < 4; ++i)
-        lists[i] = ReadInt64Array(ar);
+        lists[i] = ar.ReadInt64Array();
     if (v >= 163) {
         int32_t count = ar.ReadInt32();
         for (int32_t i = 0; i < count; ++i)
             step.ThirdStepList().push_back(ReadRequiredFullStep("step of the third step list"));
     }
     for (int i = 4; i < 6; ++i)
-        lists[i] = ReadInt64Array(ar);
+        lists[i] = ar.ReadInt64Array();
     if (v >= 164) {
         int32_t word = ar.ReadInt32();
         bool option = ar.ReadBool();

@@ -29,24 +29,6 @@ bool IsFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::vector<int64_t> ReadInt64Array(ArchiveReader& ar)
-{
-    uint32_t count = ar.ReadCount();
-    if (count > ar.RemainingBytes() / sizeof(int64_t))
-        ar.ThrowBadData("array longer than the file");
-    std::vector<int64_t> values(count);
-    for (int64_t& value : values)
-        value = ar.ReadInt64();
-    return values;
-}
-
-void WriteInt64Array(ArchiveWriter& ar, const std::vector<int64_t>& values)
-{
-    ar.WriteCount(static_cast<uint32_t>(values.size()));
-    for (int64_t value : values)
-        ar.WriteInt64(value);
-}
-
 }  // namespace
 
 void CMarkData::Clear()
@@ -68,9 +50,9 @@ void CMarkData::ReadArrays(ArchiveReader& ar)
     m_texts.resize(count);
     for (std::string& text : m_texts)
         text = ar.ReadString(kMaxTextUnits);
-    m_times = ReadInt64Array(ar);
+    m_times = ar.ReadInt64Array();
     m_textIndexes = ar.ReadInt32Array();
-    m_records = ReadInt64Array(ar);
+    m_records = ar.ReadInt64Array();
     if (m_textIndexes.size() != m_times.size())
         ar.ThrowBadData("the marks have not one text index each");
     if (!m_records.empty() && m_records.size() > m_times.size())
@@ -84,9 +66,9 @@ void CMarkData::WriteArrays(ArchiveWriter& ar) const
     ar.WriteCount(static_cast<uint32_t>(m_texts.size()));
     for (const std::string& text : m_texts)
         ar.WriteString(text);
-    WriteInt64Array(ar, m_times);
+    ar.WriteInt64Array(m_times);
     ar.WriteInt32Array(m_textIndexes);
-    WriteInt64Array(ar, m_records);
+    ar.WriteInt64Array(m_records);
 }
 
 void CMarkData::ReadMrk(ArchiveReader& ar)

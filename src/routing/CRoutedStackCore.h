@@ -2,7 +2,7 @@
 // The call stacks of one core key: one stack of functions per task index,
 // made on first use.
 
-#include "Base/CPLKStack.h"
+#include "routing/CPLKStack.h"
 
 #include <cstdint>
 #include <map>

@@ -113,6 +113,58 @@ TEST(Archive, CountsAndArrays)
                                        "00E1F50500000000"));
 }
 
+TEST(Archive, ArraysOfEveryWidth)
+{
+    const std::string hex =
+        "0200 7F 80"                                  // bytes {0x7F, 0x80}
+        "0200 3412 FFFF"                              // 16-bit {0x1234, 0xFFFF}
+        "0100 78563412"                               // 32-bit {0x12345678}
+        "0200 0100000000000000 FFFFFFFFFFFFFFFF"      // 64-bit unsigned {1, max}
+        "0100 FEFFFFFFFFFFFFFF";                      // 64-bit signed {-2}
+    ArchiveReader reader = Reader(hex);
+    EXPECT_EQ(reader.ReadByteArray(), (std::vector<uint8_t>{0x7F, 0x80}));
+    EXPECT_EQ(reader.ReadUInt16Array(), (std::vector<uint16_t>{0x1234, 0xFFFF}));
+    EXPECT_EQ(reader.ReadDWordArray(), (std::vector<uint32_t>{0x12345678}));
+    EXPECT_EQ(reader.ReadUInt64Array(), (std::vector<uint64_t>{1, ~0ull}));
+    EXPECT_EQ(reader.ReadInt64Array(), (std::vector<int64_t>{-2}));
+    EXPECT_TRUE(reader.AtEnd());
+
+    ArchiveWriter writer;
+    writer.WriteByteArray({0x7F, 0x80});
+    writer.WriteUInt16Array({0x1234, 0xFFFF});
+    writer.WriteDWordArray({0x12345678});
+    writer.WriteUInt64Array({1, ~0ull});
+    writer.WriteInt64Array({-2});
+    EXPECT_EQ(writer.Bytes(), ParseHex(hex));
+}
+
+TEST(Archive, AnArrayLongerThanTheRestIsRefusedBeforeItIsAllocated)
+{
+    // Each count asks for one element more than the bytes that follow hold.
+    struct Case {
+        const char* name;
+        const char* hex;
+        void (*read)(ArchiveReader&);
+    };
+    const Case cases[] = {
+        {"bytes", "0300 0102", [](ArchiveReader& r) { r.ReadByteArray(); }},
+        {"16-bit", "0200 0100", [](ArchiveReader& r) { r.ReadUInt16Array(); }},
+        {"32-bit", "0200 01000000", [](ArchiveReader& r) { r.ReadDWordArray(); }},
+        {"64-bit", "0200 0100000000000000", [](ArchiveReader& r) { r.ReadInt64Array(); }},
+        {"bools", "0200 01", [](ArchiveReader& r) { r.ReadBoolArray(); }},
+        {"4 Gi 64-bit values", "FFFF FFFFFFFF 00", [](ArchiveReader& r) { r.ReadUInt64Array(); }},
+    };
+    for (const Case& c : cases) {
+        ArchiveReader reader = Reader(c.hex);
+        try {
+            c.read(reader);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const ArchiveException& e) {
+            EXPECT_EQ(e.cause(), ArchiveException::Cause::EndOfFile) << c.name;
+        }
+    }
+}
+
 TEST(Archive, CutsLongStringsToTheLimitButConsumesThemWhole)
 {
     ArchiveReader reader = Reader("FF FEFF 03 6100 6200 6300  07000000");

@@ -3,17 +3,6 @@
 #include "platform/ArchiveWriter.h"
 
 namespace mxgen {
-namespace {
-
-void WriteInt64Array(lumo::ArchiveWriter& ar, const std::vector<int64_t>& values)
-{
-    ar.WriteCount(static_cast<uint32_t>(values.size()));
-    for (int64_t value : values)
-        ar.WriteInt64(value);
-}
-
-}  // namespace
-
 void WriteStepStates(lumo::ArchiveWriter& ar, const std::vector<GenSourceStates>& sources, int32_t version)
 {
     ar.WriteInt32(version);
@@ -38,9 +27,9 @@ void WriteStepStateFile(const std::string& path, const std::vector<GenSourceStat
 void WriteMarksMrk(lumo::ArchiveWriter& ar, const GenMarks& marks)
 {
     ar.WriteStringArray(marks.texts);
-    WriteInt64Array(ar, marks.times);
+    ar.WriteInt64Array(marks.times);
     ar.WriteInt32Array(marks.textIndexes);
-    WriteInt64Array(ar, marks.records);
+    ar.WriteInt64Array(marks.records);
 }
 
 void WriteMarksMk2(lumo::ArchiveWriter& ar, const GenMarks& marks, int32_t version)

@@ -25,27 +25,6 @@ GenStepClass StepClassOf(uint16_t flags)
 
 namespace {
 
-void WriteUInt64Array(ArchiveWriter& ar, const std::vector<uint64_t>& values)
-{
-    ar.WriteCount(static_cast<uint32_t>(values.size()));
-    for (uint64_t v : values)
-        ar.WriteUInt64(v);
-}
-
-void WriteInt64Array(ArchiveWriter& ar, const std::vector<int64_t>& values)
-{
-    ar.WriteCount(static_cast<uint32_t>(values.size()));
-    for (int64_t v : values)
-        ar.WriteInt64(v);
-}
-
-void WriteByteArray(ArchiveWriter& ar, const std::vector<uint8_t>& bytes)
-{
-    ar.WriteCount(static_cast<uint32_t>(bytes.size()));
-    for (uint8_t b : bytes)
-        ar.WriteByte(b);
-}
-
 void WriteSimple(ArchiveWriter& ar, const GenStep& s, int v)
 {
     ar.WriteInt32(s.storedValue1);
@@ -152,7 +131,7 @@ void WriteDecision(ArchiveWriter& ar, const GenStep& s, int v)
         ar.WriteCount(0);
         ar.WriteByte(d.reachedWithFlag1);
         ar.WriteByte(d.reachedWithoutFlag1);
-        WriteByteArray(ar, d.vectorFlags);
+        ar.WriteByteArray(d.vectorFlags);
         ar.WriteInt32(1);
         ar.WriteInt32Array({7, 8, 9});
         ar.WriteString(d.text);
@@ -165,7 +144,7 @@ void WriteDecision(ArchiveWriter& ar, const GenStep& s, int v)
     ar.WriteBool(d.reachedWithoutFlag1);
     ar.WriteString(d.text);
     ar.WriteDWordArray(d.masks);
-    WriteByteArray(ar, d.vectorFlags);
+    ar.WriteByteArray(d.vectorFlags);
     if (v >= 219) {
         ar.WriteStringArray(d.conditionTexts);
     } else {
@@ -177,7 +156,7 @@ void WriteDecision(ArchiveWriter& ar, const GenStep& s, int v)
     ar.WriteInt32(static_cast<int32_t>(d.pairs.size()));
     for (const GenDecision::Pair& pair : d.pairs) {
         ar.WriteDWordArray(pair.words);
-        WriteByteArray(ar, pair.flags);
+        ar.WriteByteArray(pair.flags);
     }
     if (v >= 217)
         WriteBranchesAndRoutes(ar, d);
@@ -229,8 +208,8 @@ void WriteVar(ArchiveWriter& ar, const GenStep& s, int v)
     } else if (v >= 159) {
         ar.WriteBool(s.displayFormat == 4);
     }
-    WriteUInt64Array(ar, s.array1);
-    WriteUInt64Array(ar, s.array2);
+    ar.WriteUInt64Array(s.array1);
+    ar.WriteUInt64Array(s.array2);
 }
 
 void WriteWriteVar(ArchiveWriter& ar, const GenStep& s, int v)
@@ -242,7 +221,7 @@ void WriteWriteVar(ArchiveWriter& ar, const GenStep& s, int v)
     ar.WriteBool(s.table);
     ar.WriteByte(s.valueByte);
     ar.WriteBool(s.writeOption);
-    WriteUInt64Array(ar, s.values);
+    ar.WriteUInt64Array(s.values);
     ar.WriteStringArray(s.textTable);
     if (v >= 147)
         ar.WriteInt32(s.writeMode);
@@ -308,14 +287,14 @@ void WriteStepAttributeRecord(ArchiveWriter& ar, const GenStep& s, int v)
         for (int64_t value : record)
             ar.WriteInt64(value);
     for (int i = 0; i < 4; ++i)
-        WriteInt64Array(ar, s.valueLists[i]);
+        ar.WriteInt64Array(s.valueLists[i]);
     if (v >= 163) {
         ar.WriteInt32(static_cast<int32_t>(s.thirdSteps.size()));
         for (const GenStepRef& ref : s.thirdSteps)
             WriteStepRef(ar, ref);
     }
     for (int i = 4; i < 6; ++i)
-        WriteInt64Array(ar, s.valueLists[i]);
+        ar.WriteInt64Array(s.valueLists[i]);
     if (v >= 164) {
         ar.WriteInt32(s.stepWord);
         ar.WriteBool(s.stepOption);
