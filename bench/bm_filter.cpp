@@ -14,7 +14,7 @@
 //   PHASE: filter (functions, time range, cores) | filter-time (time range
 //          and cores: no binding)
 
-#include "filter/CRAFilterMgr.h"
+#include "project/CRAFilterMgr.h"
 #include "filter/ViewFilterHook.h"
 #include "support/ScaleBench.h"
 #include "project/CRAFuncProp.h"

@@ -1,7 +1,7 @@
 #include "app/CLumoReport.h"
 
-#include "filter/CRAFilterMgr.h"
-#include "filter/CRARepViewFilter.h"
+#include "project/CRAFilterMgr.h"
+#include "project/CRARepViewFilter.h"
 #include "filter/ViewFilterHook.h"
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"

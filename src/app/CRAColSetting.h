@@ -3,7 +3,7 @@
 // its own version. The program reads them to keep the settings file's order
 // and uses none of them.
 
-#include "filter/CRepoColItem.h"
+#include "report/CRepoColItem.h"
 
 #include <array>
 #include <cstdint>

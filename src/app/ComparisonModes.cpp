@@ -5,7 +5,7 @@
 #include "app/CMXLumoApp.h"
 #include "app/SequenceFunctionStatistics.h"
 #include "compare/CAnalysisFunctionStatistics.h"
-#include "filter/CRARepViewFilter.h"
+#include "project/CRARepViewFilter.h"
 #include "platform/INotifier.h"
 #include "platform/IProgress.h"
 #include "platform/ResourceTexts.h"

@@ -4,7 +4,7 @@
 #include "analysis/FuncTableNames.h"
 #include "analysis/FunctionSummary.h"
 #include "analysis/stFuncPeriod.h"
-#include "filter/ListCopyText.h"
+#include "analysis/ListCopyText.h"
 #include "platform/IProgress.h"
 #include "project/CRAFuncProp.h"
 #include "project/CRAStepProp.h"

@@ -2,7 +2,7 @@
 // The columns of the record lists as the host's settings keep them, their
 // defaults, and the colour columns the lists are built from.
 
-#include "filter/CRepoColItem.h"
+#include "report/CRepoColItem.h"
 #include "source/ColorRef.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "project/CRAProfileMgr.h"
 #include "project/CRAProject.h"
 #include "project/ProjectPaths.h"
-#include "report/CRAReportMgr.h"
+#include "project/CRAReportMgr.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "app/SourceViewInput.h"
 
-#include "compare/SourceLanguageKind.h"
+#include "source/SourceLanguageKind.h"
 #include "project/CRASourceProp.h"
 #include "source/ShownSource.h"
 

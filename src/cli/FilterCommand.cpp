@@ -7,7 +7,7 @@
 #include "app/CLumoReport.h"
 #include "app/CLumoReportPair.h"
 #include "cli/Command.h"
-#include "filter/CRARepViewFilter.h"
+#include "project/CRARepViewFilter.h"
 #include "filter/FilterSummary.h"
 #include "filter/ViewFilterHook.h"
 #include "platform/TextFormat.h"
@@ -19,7 +19,7 @@
 #include "project/ProjectFileReader.h"
 #include "project/ProjectPaths.h"
 #include "report/CMXReportDataMgr.h"
-#include "report/NewerFileFlag.h"
+#include "project/NewerFileFlag.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>

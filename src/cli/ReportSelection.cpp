@@ -5,7 +5,7 @@
 #include "platform/HostPath.h"
 #include "platform/INotifier.h"
 #include "project/ProjectPaths.h"
-#include "report/CRAReportMgr.h"
+#include "project/CRAReportMgr.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>

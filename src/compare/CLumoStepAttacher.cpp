@@ -2,7 +2,7 @@
 
 #include "compare/CWVProjSourceDiff.h"
 #include "compare/ScaledProgress.h"
-#include "compare/SourceLanguageKind.h"
+#include "source/SourceLanguageKind.h"
 #include "platform/Exceptions.h"
 #include "platform/ResourceTexts.h"
 #include "project/CRAFuncProp.h"

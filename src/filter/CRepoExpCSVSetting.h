@@ -4,7 +4,7 @@
 // keeps these settings with the rest of the host's settings; it exports
 // nothing itself.
 
-#include "filter/CRepoColItem.h"
+#include "report/CRepoColItem.h"
 #include "filter/ExportTemplates.h"
 
 #include <array>

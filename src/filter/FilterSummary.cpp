@@ -1,6 +1,6 @@
 #include "filter/FilterSummary.h"
 
-#include "filter/CRARepViewFilter.h"
+#include "project/CRARepViewFilter.h"
 #include "platform/ResourceTexts.h"
 #include "platform/TextFormat.h"
 #include "project/CRAFuncProp.h"

@@ -4,7 +4,7 @@
 // decided once per loader pass. An open-addressing table keyed by the three
 // pointers.
 
-#include "filter/FilterRecordTest.h"
+#include "filter/FilterRecordCheck.h"
 
 #include <cstdint>
 #include <vector>

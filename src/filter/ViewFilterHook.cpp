@@ -39,7 +39,7 @@ ViewFilterHook::ViewFilterHook(const CRARepViewFilter& filter, const CMarkData* 
     m_inputs.contextNames = contextNames;
     for (int kind : kItemKinds)
         m_itemConditionsOn = m_itemConditionsOn || filter.IsOn(kind);
-    m_test = std::make_unique<FilterRecordTest>(m_filter, m_inputs);
+    m_check = std::make_unique<FilterRecordCheck>(m_filter, m_inputs);
 }
 
 FilterSwitches ViewFilterHook::Switches() const
@@ -63,7 +63,7 @@ FilterSwitches ViewFilterHook::Switches() const
 void ViewFilterHook::BeginPass(const FilterPassSettings& settings)
 {
     m_inputs.pass = settings;
-    m_test = std::make_unique<FilterRecordTest>(m_filter, m_inputs);
+    m_check = std::make_unique<FilterRecordCheck>(m_filter, m_inputs);
     m_items.Clear();
 
     m_numbersOn = m_filter.IsOn(kFilterContextNumbers) && !settings.skipContextNumbers;
@@ -143,7 +143,7 @@ void ViewFilterHook::PrepareMarks()
     records.erase(std::unique(records.begin(), records.end()), records.end());
     for (int64_t record : records)
         if (record >= 0)
-            m_marks.push_back({record, m_test->MarksPass(RecordNumber(static_cast<uint64_t>(record)))});
+            m_marks.push_back({record, m_check->MarksPass(RecordNumber(static_cast<uint64_t>(record)))});
 }
 
 void ViewFilterHook::PrepareContextNames()
@@ -156,7 +156,7 @@ void ViewFilterHook::PrepareContextNames()
     const size_t count = m_inputs.contextNames->ContextNameCount();
     m_namePasses.resize(count);
     for (size_t i = 0; i < count; ++i)
-        m_namePasses[i] = m_test->ContextNamePasses(static_cast<int32_t>(i)) ? 1 : 0;
+        m_namePasses[i] = m_check->ContextNamePasses(static_cast<int32_t>(i)) ? 1 : 0;
 }
 
 void ViewFilterHook::TestRecords(const FilterBatch& batch, uint8_t* pass)
@@ -199,7 +199,7 @@ inline bool ViewFilterHook::RecordPasses(const FilterBatch& batch, size_t i)
         if (m_marksOn)
             later &= MarksPass(static_cast<int64_t>(batch.Number(i).Value()));
         if (m_inputsOn)
-            later &= m_test->InputsPass(record);
+            later &= m_check->InputsPass(record);
         shown &= later | (items == ItemOutcome::ShowEarly);
     }
     return shown;
@@ -208,12 +208,12 @@ inline bool ViewFilterHook::RecordPasses(const FilterBatch& batch, size_t i)
 ItemOutcome ViewFilterHook::DecideItems(const CRASourceProp* source, const CRAFuncProp* function,
                                         const CRAStepSimple* step) const
 {
-    if (!m_test->StepListPasses(step))
+    if (!m_check->StepListPasses(step))
         return ItemOutcome::Hide;
-    const ItemOutcome outcome = m_test->ItemConditions(source, function, step);
+    const ItemOutcome outcome = m_check->ItemConditions(source, function, step);
     if (outcome != ItemOutcome::Continue)
         return outcome;
-    return m_test->ObjectAttributesPass(function, step) ? ItemOutcome::Continue : ItemOutcome::Hide;
+    return m_check->ObjectAttributesPass(function, step) ? ItemOutcome::Continue : ItemOutcome::Hide;
 }
 
 bool ViewFilterHook::ContextNamePassesFast(int32_t index) const
@@ -222,7 +222,7 @@ bool ViewFilterHook::ContextNamePassesFast(int32_t index) const
         return !m_namesShowOnly;
     if (static_cast<size_t>(index) < m_namePasses.size())
         return m_namePasses[static_cast<size_t>(index)] != 0;
-    return m_test->ContextNamePasses(index);  // beyond the table: an invalid argument
+    return m_check->ContextNamePasses(index);  // beyond the table: an invalid argument
 }
 
 bool ViewFilterHook::MarksPass(int64_t record)
@@ -244,12 +244,12 @@ bool ViewFilterHook::MarksPass(int64_t record)
 
 bool ViewFilterHook::ContextNumberPasses(int64_t number) const
 {
-    return m_test->ContextNumberPasses(number);
+    return m_check->ContextNumberPasses(number);
 }
 
 bool ViewFilterHook::ContextNamePasses(int32_t nameIndex) const
 {
-    return m_test->ContextNamePasses(nameIndex);
+    return m_check->ContextNamePasses(nameIndex);
 }
 
 std::unique_ptr<IRecordFilterHook> MakeViewFilterHook(CRARepViewFilter& filter, CMXReportDataMgr& manager,

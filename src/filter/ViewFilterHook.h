@@ -6,9 +6,9 @@
 // context names once per name, the marks once per mark, the time range as
 // two time-stamp bounds and the cores as a table. Testing a record then
 // costs a table lookup and a few comparisons; the results equal those of
-// FilterRecordTest::RecordPasses.
+// FilterRecordCheck::RecordPasses.
 
-#include "filter/FilterRecordTest.h"
+#include "filter/FilterRecordCheck.h"
 #include "filter/StepOutcomeCache.h"
 #include "report/IRecordFilterHook.h"
 
@@ -51,8 +51,8 @@ private:
     void PrepareContextNames();
 
     const CRARepViewFilter& m_filter;
-    FilterTestInputs m_inputs;
-    std::unique_ptr<FilterRecordTest> m_test;
+    FilterCheckInputs m_inputs;
+    std::unique_ptr<FilterRecordCheck> m_check;
 
     // Conditions on source, function and step (3, 1, 2, 21, 5, 13, 6, 9, 14..20).
     bool m_itemConditionsOn = false;

@@ -1,6 +1,6 @@
 #include "project/CRAProfile.h"
 
-#include "filter/CRAFilterMgr.h"
+#include "project/CRAFilterMgr.h"
 #include "platform/Exceptions.h"
 #include "project/CRAFuncProp.h"
 #include "project/CRAProject.h"

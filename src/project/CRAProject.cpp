@@ -1,6 +1,6 @@
 #include "project/CRAProject.h"
 
-#include "filter/CRAFilterMgr.h"
+#include "project/CRAFilterMgr.h"
 #include "project/CRAProfile.h"
 #include "project/CRASourceProp.h"
 #include "project/CRATestEnv.h"

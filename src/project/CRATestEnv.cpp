@@ -1,12 +1,12 @@
 #include "project/CRATestEnv.h"
 
-#include "filter/CRAFilterMgr.h"
+#include "project/CRAFilterMgr.h"
 #include "project/CRADynamicModule.h"
 #include "project/CRAProfile.h"
 #include "project/CRAProject.h"
 #include "project/CRASourceProp.h"
 #include "project/records/CAnalogMonitorDataSet.h"
-#include "report/CRAReportMgr.h"
+#include "project/CRAReportMgr.h"
 
 namespace lumo {
 

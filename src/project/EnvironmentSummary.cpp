@@ -6,7 +6,7 @@
 #include "project/CRATestEnv.h"
 #include "project/ProjectFileReader.h"
 #include "project/ProjectPaths.h"
-#include "report/CRAReportMgr.h"
+#include "project/CRAReportMgr.h"
 
 namespace lumo {
 

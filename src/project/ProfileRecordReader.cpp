@@ -1,6 +1,6 @@
 #include "project/ProfileRecordReader.h"
 
-#include "filter/CRAFilterMgr.h"
+#include "project/CRAFilterMgr.h"
 #include "platform/ArchiveReader.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"

@@ -17,7 +17,7 @@
 #include "project/records/CUndManager.h"
 #include "project/records/CVarInputHistory.h"
 #include "project/records/CWriteVarHistory.h"
-#include "report/CRAReportMgr.h"
+#include "project/CRAReportMgr.h"
 
 namespace lumo {
 

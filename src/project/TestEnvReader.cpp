@@ -1,6 +1,6 @@
 #include "project/TestEnvReader.h"
 
-#include "filter/CRAFilterMgr.h"
+#include "project/CRAFilterMgr.h"
 #include "platform/ArchiveReader.h"
 #include "platform/Exceptions.h"
 #include "project/CRADynamicModule.h"
@@ -13,7 +13,7 @@
 #include "project/ProfileRecordReader.h"
 #include "project/SourceRecordReader.h"
 #include "project/records/CAnalogMonitorDataSet.h"
-#include "report/CRAReportMgr.h"
+#include "project/CRAReportMgr.h"
 
 namespace lumo {
 

@@ -1,6 +1,6 @@
 #include "report/CMXReportDataMgr.h"
 
-#include "filter/CRAFilterMgr.h"
+#include "project/CRAFilterMgr.h"
 #include "project/CRAProfile.h"
 #include "project/CRAProject.h"
 #include "project/CRATestEnv.h"

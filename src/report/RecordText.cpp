@@ -1,6 +1,6 @@
 #include "report/RecordText.h"
 
-#include "filter/CRepoColItem.h"
+#include "report/CRepoColItem.h"
 #include "platform/Exceptions.h"
 #include "platform/TextFormat.h"
 #include "project/CRAEventDefine.h"

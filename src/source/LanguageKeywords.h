@@ -2,7 +2,7 @@
 // The languages the source scanner knows and their keyword lists. A word is a
 // keyword when an entry has the same characters (case-sensitive).
 
-#include "compare/SourceLanguageKind.h"
+#include "source/SourceLanguageKind.h"
 
 #include <string_view>
 

@@ -12,7 +12,7 @@
 // demand from the checkpoint before it, never rescanning more than that: a
 // few bytes per 256 lines, and a view colours only the lines it shows.
 
-#include "compare/SourceLanguageKind.h"
+#include "source/SourceLanguageKind.h"
 #include "source/CStepColorAttr.h"
 #include "source/ColorRun.h"
 #include "source/ISourceLines.h"

@@ -5,7 +5,7 @@
 #include "app/CLumoReportPair.h"
 #include "app/CMXLumoApp.h"
 #include "app/ComparisonModes.h"
-#include "filter/CRARepViewFilter.h"
+#include "project/CRARepViewFilter.h"
 #include "mxgen/DemoWorkspace.h"
 #include "platform/IProgress.h"
 #include "platform/ResourceTexts.h"

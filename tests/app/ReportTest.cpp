@@ -4,7 +4,7 @@
 #include "app/CLumoReport.h"
 #include "app/CLumoReportPair.h"
 #include "app/CMXLumoApp.h"
-#include "filter/CRARepViewFilter.h"
+#include "project/CRARepViewFilter.h"
 #include "mxgen/DemoWorkspace.h"
 #include "platform/ResourceTexts.h"
 #include "project/ProjectFileReader.h"

@@ -5,7 +5,7 @@
 #include "SourceDiffTestSupport.h"
 #include "compare/CDiffKeyEngine.h"
 #include "compare/CWVProjSourceDiff.h"
-#include "compare/SourceLanguageKind.h"
+#include "source/SourceLanguageKind.h"
 #include "platform/ResourceTexts.h"
 #include "source/CLineAccessFile.h"
 #include "support/TempDir.h"

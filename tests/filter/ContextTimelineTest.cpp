@@ -3,7 +3,7 @@
 // context number from the last event or the function record's data word.
 // Every test point, dump and performance record is decided as laid out below.
 
-#include "filter/CRAFilterMgr.h"
+#include "project/CRAFilterMgr.h"
 #include "filter/ContextNameTable.h"
 #include "filter/ViewFilterHook.h"
 #include "mxgen/DemoWorkspace.h"

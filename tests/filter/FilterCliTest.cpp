@@ -3,7 +3,7 @@
 // `mxlumo filter` shows what was read. Damaged, cut, newer and stale settings
 // files leave the report readable. Runs the mxlumo beside this test binary.
 
-#include "filter/CRAFilterMgr.h"
+#include "project/CRAFilterMgr.h"
 #include "filter/ViewFilterHook.h"
 #include "mxgen/FilterFileWriter.h"
 #include "mxgen/ScaleWorkspace.h"

@@ -2,12 +2,12 @@
 // that the caller turns into a cleared filter, and the newer-file flag.
 
 #include "FilterTestModel.h"
-#include "filter/CRARepViewFilter.h"
+#include "project/CRARepViewFilter.h"
 #include "mxgen/FilterFileWriter.h"
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"
 #include "platform/Exceptions.h"
-#include "report/NewerFileFlag.h"
+#include "project/NewerFileFlag.h"
 
 #include <gtest/gtest.h>
 

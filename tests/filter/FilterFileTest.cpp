@@ -3,7 +3,7 @@
 // the filter manager record.
 
 #include "FilterTestModel.h"
-#include "filter/CRAFilterMgr.h"
+#include "project/CRAFilterMgr.h"
 #include "mxgen/FilterFileWriter.h"
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"

@@ -1,7 +1,7 @@
 // The summary text of each condition kind.
 
 #include "RecordTestModel.h"
-#include "filter/CRARepViewFilter.h"
+#include "project/CRARepViewFilter.h"
 #include "filter/FilterSummary.h"
 #include "platform/ResourceTexts.h"
 #include "project/CRAFuncProp.h"

@@ -86,7 +86,7 @@ TEST_F(FilterTestHook, DecidesEveryRecordAsTheRecordTest)
     steps.push_back(nullptr);
     for (int round = 0; round < 300; ++round) {
         RandomFilter();
-        FilterRecordTest reference(filter, Inputs());
+        FilterRecordCheck reference(filter, Inputs());
         ViewFilterHook hook(filter, &marks, &names);
         hook.BeginPass(Inputs().pass);
         std::vector<FilterRecordContext> records;

@@ -266,7 +266,7 @@ TEST_F(FilterTest, StepKindEntriesMatchTheFlagWordWithTheObjectOrientedAdjustmen
     for (const StepKindCase& c : cases) {
         SCOPED_TRACE(c.why);
         const CRAStepSimple* step = model.*(c.step);
-        EXPECT_EQ(FilterRecordTest::StepKindMatches(c.entry, *step), c.matches);
+        EXPECT_EQ(FilterRecordCheck::StepKindMatches(c.entry, *step), c.matches);
         filter.StepKinds() = {0x0100, c.entry};  // an entry that matches nothing comes first
         filter.SetMode(kFilterStepKinds, 1);
         EXPECT_EQ(Passes(Of(step)), c.matches);
@@ -409,7 +409,7 @@ TEST_F(FilterTest, ContextNamesAndNumbers)
     filter.SetMode(kFilterContextNames, 0);
     EXPECT_TRUE(Passes(named(-1)));
     EXPECT_FALSE(Passes(named(1)));
-    EXPECT_THROW(FilterRecordTest(filter, Inputs()).ContextNamePasses(3), InvalidArgumentException);
+    EXPECT_THROW(FilterRecordCheck(filter, Inputs()).ContextNamePasses(3), InvalidArgumentException);
     withNames = false;  // the report has no table of context names
     filter.SetMode(kFilterContextNames, 1);
     EXPECT_TRUE(Passes(named(-1)));
@@ -435,7 +435,7 @@ TEST_F(FilterTest, ContextNamesAndNumbers)
     // The tests alone answer "passes" for a condition that is off.
     filter.Clear(kFilterContextNumbers);
     filter.RebuildSets();
-    FilterRecordTest test(filter, Inputs());
+    FilterRecordCheck test(filter, Inputs());
     EXPECT_TRUE(test.ContextNumberPasses(8));
     EXPECT_TRUE(test.ContextNamePasses(-1));
 }

@@ -5,7 +5,7 @@
 
 #include "RecordTestModel.h"
 #include "filter/ContextNameTable.h"
-#include "filter/FilterRecordTest.h"
+#include "filter/FilterRecordCheck.h"
 #include "filter/ViewFilterHook.h"
 #include "project/CRAFuncProp.h"
 #include "project/CRAStepSimple.h"
@@ -91,9 +91,9 @@ protected:
     }
     FilterRecordContext Of(const CRAStepSimple* step, uint64_t stamp = 0) { return Of(step, LaidRecord(stamp)); }
 
-    FilterTestInputs Inputs() const
+    FilterCheckInputs Inputs() const
     {
-        FilterTestInputs inputs;
+        FilterCheckInputs inputs;
         inputs.pass = {&field, startTime, skipContextNumbers};
         inputs.marks = &marks;
         inputs.contextNames = withNames ? &names : nullptr;
@@ -104,7 +104,7 @@ protected:
     bool Passes(const FilterRecordContext& record)
     {
         filter.RebuildSets();
-        FilterRecordTest test(filter, Inputs());
+        FilterRecordCheck test(filter, Inputs());
         const bool reference = test.RecordPasses(record);
         ViewFilterHook hook(filter, &marks, withNames ? &names : nullptr);
         hook.BeginPass(Inputs().pass);

@@ -4,8 +4,8 @@
 // reports against the reference record test and against the conditions
 // themselves.
 
-#include "filter/CRAFilterMgr.h"
-#include "filter/FilterRecordTest.h"
+#include "project/CRAFilterMgr.h"
+#include "filter/FilterRecordCheck.h"
 #include "filter/ViewFilterHook.h"
 #include "mxgen/ScaleWorkspace.h"
 #include "platform/IProgress.h"
@@ -38,10 +38,10 @@ public:
     FilterSwitches Switches() const override { return m_switches.Switches(); }
     void BeginPass(const FilterPassSettings& settings) override
     {
-        FilterTestInputs inputs;
+        FilterCheckInputs inputs;
         inputs.pass = settings;
         inputs.marks = m_marks;
-        m_test = std::make_unique<FilterRecordTest>(m_filter, inputs);
+        m_test = std::make_unique<FilterRecordCheck>(m_filter, inputs);
     }
     void TestRecords(const FilterBatch& batch, uint8_t* pass) override
     {
@@ -56,7 +56,7 @@ private:
     const CRARepViewFilter& m_filter;
     ViewFilterHook m_switches;
     const CMarkData* m_marks;
-    std::unique_ptr<FilterRecordTest> m_test;
+    std::unique_ptr<FilterRecordCheck> m_test;
 };
 
 // Cancels the loader (and nothing before it) at its first progress step.

@@ -1,7 +1,7 @@
 // The hand-built project and environment files (tests/data), field by field,
 // and every cut of them: a clean error, never a crash or a half-built model.
 
-#include "filter/CRAFilterMgr.h"
+#include "project/CRAFilterMgr.h"
 #include "platform/ArchiveReader.h"
 #include "platform/Exceptions.h"
 #include "project/CRADynamicModule.h"
@@ -13,7 +13,7 @@
 #include "project/CRATestEnv.h"
 #include "project/ProjectFileReader.h"
 #include "project/records/CAnalogMonitorDataSet.h"
-#include "report/CRAReportMgr.h"
+#include "project/CRAReportMgr.h"
 #include "support/HexFixture.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "project/CRAStepDumpProp.h"
 #include "project/CRATestEnv.h"
 #include "project/ProjectFileReader.h"
-#include "report/CRAReportMgr.h"
+#include "project/CRAReportMgr.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The report catalogue: its three archive forms, relocation of a moved
 // catalogue, the missing-report check and the selection rows.
 
-#include "report/CRAReportMgr.h"
-#include "report/NewerFileFlag.h"
-#include "report/StoredPath.h"
+#include "project/CRAReportMgr.h"
+#include "project/NewerFileFlag.h"
+#include "project/StoredPath.h"
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"
 #include "platform/Exceptions.h"

@@ -4,7 +4,7 @@
 
 #include "ReportDataTestSupport.h"
 
-#include "filter/CRAFilterMgr.h"
+#include "project/CRAFilterMgr.h"
 #include "platform/IProgress.h"
 #include "project/CRAProfile.h"
 #include "project/CRAStepDumpProp.h"

@@ -3,7 +3,7 @@
 
 #include "RecordTextTestSupport.h"
 
-#include "filter/CRepoColItem.h"
+#include "report/CRepoColItem.h"
 #include "project/CRAEventDefine.h"
 #include "project/records/CAnalogConfigData.h"
 #include "report/TimeText.h"

@@ -3,7 +3,7 @@
 
 #include "ReportDataTestSupport.h"
 
-#include "filter/CRAFilterMgr.h"
+#include "project/CRAFilterMgr.h"
 #include "project/CRAProfile.h"
 #include "report/CMXReportData.h"
 #include "report/ReportFolder.h"

@@ -8,6 +8,7 @@
 #include "platform/IProgress.h"
 #include "platform/ResourceTexts.h"
 #include "support/RecordingNotifier.h"
+#include "support/InstalledTexts.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@ class SourceViewSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResourceTexts::LoadBesideExecutable();
         test::WriteFileBytes(m_dir.File("a.c"), "int a;\r\n");
         test::WriteFileBytes(m_dir.File("b.c"), "/* b\r\n*/ #if X\r\nx;\r\n");
     }
@@ -30,6 +30,7 @@ protected:
         return LoadColoredSource(m_dir.File(name), std::move(input), scheme, progress);
     }
 
+    test::InstalledTexts m_texts;
     test::TempDir m_dir;
     SyntaxColorSettings settings;
     CSyntaxEdit scheme{settings};

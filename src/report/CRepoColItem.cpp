@@ -1,4 +1,4 @@
-#include "filter/CRepoColItem.h"
+#include "report/CRepoColItem.h"
 
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"

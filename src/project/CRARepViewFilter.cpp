@@ -1,4 +1,4 @@
-#include "filter/CRARepViewFilter.h"
+#include "project/CRARepViewFilter.h"
 
 #include "platform/Exceptions.h"
 

@@ -1,13 +1,13 @@
 // The view filter's file form. Counts are 32-bit, except the two lists that
 // are stored as platform arrays (context numbers and names).
 
-#include "filter/CRARepViewFilter.h"
-#include "filter/FilterReferences.h"
+#include "project/CRARepViewFilter.h"
+#include "project/FilterReferences.h"
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"
 #include "platform/Exceptions.h"
 #include "project/CRAModuleProp.h"
-#include "report/NewerFileFlag.h"
+#include "project/NewerFileFlag.h"
 
 namespace lumo {
 

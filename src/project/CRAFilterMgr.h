@@ -2,7 +2,7 @@
 // The view filters of a profile: six filters bound to the project, of which
 // the first five are stored, and the index of the current one.
 
-#include "filter/CRARepViewFilter.h"
+#include "project/CRARepViewFilter.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "report/CRAReportMgr.h"
+#include "project/CRAReportMgr.h"
 
-#include "report/NewerFileFlag.h"
-#include "report/StoredPath.h"
+#include "project/NewerFileFlag.h"
+#include "project/StoredPath.h"
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"
 #include "platform/Exceptions.h"

@@ -1,4 +1,4 @@
-#include "filter/FilterReferences.h"
+#include "project/FilterReferences.h"
 
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"

@@ -1,6 +1,6 @@
-#include "filter/FilterRecordTest.h"
+#include "filter/FilterRecordCheck.h"
 
-#include "compare/SourceLanguageKind.h"
+#include "source/SourceLanguageKind.h"
 #include "filter/ContextNameTable.h"
 #include "platform/Exceptions.h"
 #include "project/CRAFuncProp.h"
@@ -63,12 +63,12 @@ const CRAObject* AsObject(const CRAObject* object) { return object; }
 
 }  // namespace
 
-FilterRecordTest::FilterRecordTest(const CRARepViewFilter& filter, const FilterTestInputs& inputs)
+FilterRecordCheck::FilterRecordCheck(const CRARepViewFilter& filter, const FilterCheckInputs& inputs)
     : m_filter(filter), m_inputs(inputs)
 {
 }
 
-bool FilterRecordTest::RecordPasses(const FilterRecordContext& record) const
+bool FilterRecordCheck::RecordPasses(const FilterRecordContext& record) const
 {
     if (!ContextAndCorePass(record) || !StepListPasses(record.step) || !TimePasses(*record.record))
         return false;
@@ -80,14 +80,14 @@ bool FilterRecordTest::RecordPasses(const FilterRecordContext& record) const
     return MarksAndInputsPass(record) && ObjectAttributesPass(record.function, record.step);
 }
 
-bool FilterRecordTest::ContextNumberPasses(int64_t number) const
+bool FilterRecordCheck::ContextNumberPasses(int64_t number) const
 {
     if (!m_filter.IsOn(kFilterContextNumbers))
         return true;
     return !Rejects(kFilterContextNumbers, m_filter.InNumberSet(kFilterContextNumbers, static_cast<uint32_t>(number)));
 }
 
-bool FilterRecordTest::ContextNamePasses(int32_t nameIndex) const
+bool FilterRecordCheck::ContextNamePasses(int32_t nameIndex) const
 {
     const IContextNameTable* names = m_inputs.contextNames;
     if (!m_filter.IsOn(kFilterContextNames) || names == nullptr)
@@ -101,7 +101,7 @@ bool FilterRecordTest::ContextNamePasses(int32_t nameIndex) const
                     m_filter.InStringSet(kFilterContextNames, names->ContextName(static_cast<size_t>(nameIndex))));
 }
 
-bool FilterRecordTest::ContextAndCorePass(const FilterRecordContext& record) const
+bool FilterRecordCheck::ContextAndCorePass(const FilterRecordContext& record) const
 {
     if (!ContextNamePasses(record.contextNameIndex))
         return false;
@@ -120,13 +120,13 @@ bool FilterRecordTest::ContextAndCorePass(const FilterRecordContext& record) con
     return true;
 }
 
-bool FilterRecordTest::StepListPasses(const CRAStepSimple* step) const
+bool FilterRecordCheck::StepListPasses(const CRAStepSimple* step) const
 {
     return !m_filter.IsOn(kFilterSteps) ||
            !Rejects(kFilterSteps, step != nullptr && m_filter.InObjectSet(kFilterSteps, step));
 }
 
-bool FilterRecordTest::TimePasses(const MXRecord& record) const
+bool FilterRecordCheck::TimePasses(const MXRecord& record) const
 {
     if (!m_filter.IsOn(kFilterTime))
         return true;
@@ -151,7 +151,7 @@ bool FilterRecordTest::TimePasses(const MXRecord& record) const
     return !Rejects(kFilterTime, inside);
 }
 
-ItemOutcome FilterRecordTest::ItemConditions(const CRASourceProp* source, const CRAFuncProp* function,
+ItemOutcome FilterRecordCheck::ItemConditions(const CRASourceProp* source, const CRAFuncProp* function,
                                              const CRAStepSimple* step) const
 {
     // A missing item hides in mode 1 and ends the test, shown, in mode 0.
@@ -213,19 +213,19 @@ ItemOutcome FilterRecordTest::ItemConditions(const CRASourceProp* source, const 
     return ItemOutcome::Continue;
 }
 
-bool FilterRecordTest::MarksAndInputsPass(const FilterRecordContext& record) const
+bool FilterRecordCheck::MarksAndInputsPass(const FilterRecordContext& record) const
 {
     return MarksPass(record.number) && (!m_filter.IsOn(kFilterInputs) || InputsPass(*record.record));
 }
 
-bool FilterRecordTest::MarksPass(RecordNumber number) const
+bool FilterRecordCheck::MarksPass(RecordNumber number) const
 {
     if (m_filter.IsOn(kFilterMarkTexts) && Rejects(kFilterMarkTexts, MarkTextFound(number)))
         return false;
     return !m_filter.IsOn(kFilterMarkTypes) || !Rejects(kFilterMarkTypes, MarkTypeChosen(number));
 }
 
-bool FilterRecordTest::MarkTextFound(RecordNumber number) const
+bool FilterRecordCheck::MarkTextFound(RecordNumber number) const
 {
     if (m_inputs.marks == nullptr || m_inputs.marks->IsEmpty())
         return false;
@@ -233,7 +233,7 @@ bool FilterRecordTest::MarkTextFound(RecordNumber number) const
     return text && !text->empty() && m_filter.InStringSet(kFilterMarkTexts, *text);
 }
 
-bool FilterRecordTest::MarkTypeChosen(RecordNumber number) const
+bool FilterRecordCheck::MarkTypeChosen(RecordNumber number) const
 {
     if (m_inputs.marks == nullptr || m_inputs.marks->IsEmpty())
         return false;
@@ -241,7 +241,7 @@ bool FilterRecordTest::MarkTypeChosen(RecordNumber number) const
     return type && *type >= 1 && *type <= 3 && m_filter.MarkTypes()[static_cast<size_t>(*type - 1)] != 0;
 }
 
-bool FilterRecordTest::InputsPass(const MXRecord& record) const
+bool FilterRecordCheck::InputsPass(const MXRecord& record) const
 {
     const FilterInputs& in = m_filter.Inputs();
     const CMXReportField* field = m_inputs.pass.field;
@@ -259,7 +259,7 @@ bool FilterRecordTest::InputsPass(const MXRecord& record) const
     return !(in.analog1On && inside1) && !(in.analog2On && inside2);
 }
 
-bool FilterRecordTest::ObjectAttributesPass(const CRAFuncProp* function, const CRAStepSimple* step) const
+bool FilterRecordCheck::ObjectAttributesPass(const CRAFuncProp* function, const CRAStepSimple* step) const
 {
     if (step == nullptr || (step->FlagWord() & StepFlags::kFullStepBits) == 0)
         return true;
@@ -275,7 +275,7 @@ bool FilterRecordTest::ObjectAttributesPass(const CRAFuncProp* function, const C
     return !anyOn;
 }
 
-int FilterRecordTest::ObjectAttribute(int kind, const CRAFuncProp* function, const CRAStepSimple* step) const
+int FilterRecordCheck::ObjectAttribute(int kind, const CRAFuncProp* function, const CRAStepSimple* step) const
 {
     const bool showOnly = m_filter.Mode(kind) == 1;
     const auto* full = dynamic_cast<const CRAStepProp*>(step);
@@ -335,7 +335,7 @@ int FilterRecordTest::ObjectAttribute(int kind, const CRAFuncProp* function, con
     return found == showOnly ? 1 : 0;
 }
 
-bool FilterRecordTest::StepKindMatches(uint32_t entry, const CRAStepSimple& step)
+bool FilterRecordCheck::StepKindMatches(uint32_t entry, const CRAStepSimple& step)
 {
     return EntryMatches(entry, step.FlagWord(), AdjustedFlags(step), DecisionKindOf(step));
 }

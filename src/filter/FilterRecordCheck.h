@@ -10,7 +10,7 @@
 // RecordPasses() runs the groups in the full order and is the reference for
 // the hook.
 
-#include "filter/CRARepViewFilter.h"
+#include "project/CRARepViewFilter.h"
 #include "report/IRecordFilterHook.h"
 
 #include <cstdint>
@@ -22,7 +22,7 @@ class CRAStepSimple;
 class IContextNameTable;
 
 // What the record test reads besides the filter and the record.
-struct FilterTestInputs {
+struct FilterCheckInputs {
     FilterPassSettings pass;                      // descriptor, start time, skip flag
     const CMarkData* marks = nullptr;             // the report's marks, if any
     const IContextNameTable* contextNames = nullptr;  // none before the analysis
@@ -35,10 +35,10 @@ enum class ItemOutcome : uint8_t {
     Continue,   // the later record conditions decide
 };
 
-class FilterRecordTest {
+class FilterRecordCheck {
 public:
-    // The filter and inputs must outlive the test; the filter must not change.
-    FilterRecordTest(const CRARepViewFilter& filter, const FilterTestInputs& inputs);
+    // The filter and inputs must outlive the check; the filter must not change.
+    FilterRecordCheck(const CRARepViewFilter& filter, const FilterCheckInputs& inputs);
 
     bool RecordPasses(const FilterRecordContext& record) const;
 
@@ -68,7 +68,7 @@ public:
     static bool StepKindMatches(uint32_t entry, const CRAStepSimple& step);
 
     const CRARepViewFilter& Filter() const { return m_filter; }
-    const FilterTestInputs& Inputs() const { return m_inputs; }
+    const FilterCheckInputs& Inputs() const { return m_inputs; }
 
 private:
     // Mode 1 rejects what is not found, mode 0 what is found.
@@ -79,7 +79,7 @@ private:
     int ObjectAttribute(int kind, const CRAFuncProp* function, const CRAStepSimple* step) const;
 
     const CRARepViewFilter& m_filter;
-    FilterTestInputs m_inputs;
+    FilterCheckInputs m_inputs;
 };
 
 }  // namespace lumo

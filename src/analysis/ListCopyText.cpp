@@ -1,4 +1,4 @@
-#include "filter/ListCopyText.h"
+#include "analysis/ListCopyText.h"
 
 #include "analysis/CFuncPeriodIdx.h"
 #include "analysis/stFuncPeriod.h"

@@ -1,4 +1,4 @@
-#include "report/NewerFileFlag.h"
+#include "project/NewerFileFlag.h"
 
 #include <atomic>
 

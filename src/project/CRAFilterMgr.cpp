@@ -1,9 +1,9 @@
-#include "filter/CRAFilterMgr.h"
+#include "project/CRAFilterMgr.h"
 
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"
 #include "platform/Exceptions.h"
-#include "report/NewerFileFlag.h"
+#include "project/NewerFileFlag.h"
 
 namespace lumo {
 

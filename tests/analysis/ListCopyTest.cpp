@@ -2,7 +2,7 @@
 
 #include "analysis/CFuncPeriodData.h"
 #include "analysis/CFuncPeriodIdx.h"
-#include "filter/ListCopyText.h"
+#include "analysis/ListCopyText.h"
 #include "platform/ResourceTexts.h"
 #include "report/TimeText.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "report/StoredPath.h"
+#include "project/StoredPath.h"
 
 #include <cctype>
 #include <vector>

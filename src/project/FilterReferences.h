@@ -5,7 +5,7 @@
 // negative module child index or a function index outside an existing
 // function list is an invalid-argument error.
 
-#include "filter/CRARepViewFilter.h"
+#include "project/CRARepViewFilter.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "compare/SourceLanguageKind.h"
+#include "source/SourceLanguageKind.h"
 
 #include <algorithm>
 #include <array>
