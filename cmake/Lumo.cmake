@@ -15,6 +15,25 @@ function(lumo_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# Precompiled headers for groups of targets that all include the same heavy
+# third-party headers: the first target of a group compiles them, the others
+# reuse its result (their compile options must match). Groups: GTEST (every
+# test executable); QT (the GUI and its tests) is there for src/ui.
+set(LUMO_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory> <map> <functional> <optional>)
+set(LUMO_PCH_QT <QtWidgets> <string> <vector> <memory>)
+function(lumo_precompile_headers target group)
+  if(NOT LUMO_PCH)
+    return()
+  endif()
+  get_property(owner GLOBAL PROPERTY LUMO_PCH_OWNER_${group})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${LUMO_PCH_${group}})
+    set_property(GLOBAL PROPERTY LUMO_PCH_OWNER_${group} ${target})
+  endif()
+endfunction()
+
 # One GoogleTest executable per tests/ folder, registered with CTest.
 function(lumo_add_tests folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -27,6 +46,7 @@ function(lumo_add_tests folder)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tools)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} lumo_testsupport GTest::gmock GTest::gtest_main)
   add_dependencies(${target} lumo_resources)
+  lumo_precompile_headers(${target} GTEST)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "LUMO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"

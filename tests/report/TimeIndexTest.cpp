@@ -132,7 +132,9 @@ std::string Repeat(char kind, size_t count)
 
 TEST(TimeIndex, BlockStartingWithDumpRecordsTakesTheFirstTimedRecord)
 {
-    ScriptedReport report(Repeat('t', 8192) + "ddp" + Repeat('t', 100));
+    std::string script = Repeat('t', 8192);
+    script += "ddp";  // (GCC 12 warns falsely about string&& + "ddp")
+    ScriptedReport report(script + Repeat('t', 100));
     ReportTimeIndex index;
     index.Build(report.files, nullptr);
     ASSERT_EQ(index.Items().size(), 2u);
