@@ -2,6 +2,7 @@
 
 #include "app/CMXCommandLine.h"
 #include "app/SettingsLoader.h"
+#include "compare/SignificanceSettingsFile.h"
 #include "platform/Exceptions.h"
 #include "platform/INotifier.h"
 #include "platform/ResourceTexts.h"
@@ -58,6 +59,7 @@ bool CMXLumoApp::RunStartup(const std::vector<std::string>& parameters)
     if (!CheckCommandLine(parameters))
         return false;
     ReadStartupSettings(m_actMode, m_envSettings, m_compareSettings);
+    m_significance = ReadSignificanceSettings().settings;
     if (!ReadProject())
         return false;
 
@@ -98,7 +100,9 @@ bool CMXLumoApp::ReadProject()
 
 void CMXLumoApp::ExitInstance()
 {
-    WriteCompareSettings(m_compareSettings);  // an error here is of no consequence
+    // Errors here are of no consequence.
+    WriteCompareSettings(m_compareSettings);
+    WriteSignificanceSettings(m_significance);
     if (auto localTemp = SettingsPath(kLocalTempFolder))
         EmptyFolder(*localTemp);
 }

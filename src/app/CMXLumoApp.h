@@ -5,6 +5,7 @@
 // GUI; the CLI and the tests run the same sequence without them.
 
 #include "app/ActMode.h"
+#include "analysis/SignificanceSettings.h"
 #include "app/CRAEnvDataEx.h"
 #include "compare/CLumoCompareSettings.h"
 #include "project/CRAProject.h"
@@ -46,7 +47,7 @@ public:
     // Start-up up to the windows. False ends the program; the failure was
     // shown through the notifier unless the error text is empty.
     bool InitInstance(const std::vector<std::string>& parameters);
-    // Writes the compare settings and empties "LocalTemp".
+    // Writes the compare and significance settings and empties "LocalTemp".
     void ExitInstance();
 
     void SetReportSteps(StartupStep prepareReports, StartupStep matchSteps);
@@ -55,6 +56,9 @@ public:
     void SetKind4ProfilePresent(bool present) { m_kind4ProfilePresent = present; }
     CRAEnvDataEx& EnvSettings() { return m_envSettings; }
     CLumoCompareSettings& CompareSettings() { return m_compareSettings; }
+    // When the comparison list calls a change real; read at start-up from
+    // a file of its own beside the compare settings.
+    SignificanceSettings& Significance() { return m_significance; }
     CRAProject& Project() { return m_project; }
     const std::string& ProjectPath() const { return m_projectPath; }
     const std::string& ErrorText() const { return m_errorText; }
@@ -72,6 +76,7 @@ private:
     bool m_kind4ProfilePresent = false;
     CRAEnvDataEx m_envSettings;
     CLumoCompareSettings m_compareSettings;
+    SignificanceSettings m_significance;
     CRAProject m_project;
     std::string m_projectPath;
     std::string m_errorText;

@@ -25,6 +25,9 @@ constexpr int kTextCancelled = 29400;
 constexpr int kTextSequenceFailed = 29401;
 constexpr int kTextListingTitle = 29402;
 constexpr int kTextListingText = 29403;
+constexpr int kTextSignificanceTitle = 29420;
+constexpr int kTextSignificanceText = 29421;
+constexpr int kTextSignificanceFailed = 29422;
 constexpr int kPeriodListMode = 2;
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b)
@@ -55,6 +58,7 @@ void ComparisonModes::SetTempFolder(const std::string& folder)
 {
     for (auto& pane : m_panes)
         pane->SetTempFolder(folder);
+    m_significance.SetTempFolder(folder);
 }
 
 int ComparisonModes::ReportCount() const { return m_reports.SameReportInBothSlots() ? 1 : 2; }
@@ -86,6 +90,7 @@ void ComparisonModes::ClearAll()
     m_view.CloseAllDocuments();
     m_view.ListChanging();
     m_list.Clear();
+    m_significance.Clear();
     m_view.ListChanged();
     ClearPanes();
     m_view.HideAllPanes();
@@ -131,6 +136,7 @@ bool ComparisonModes::SwitchMode(int mode)
     if (m_reports.Slot(0) && m_reports.Slot(1))
         m_list.Fill(&m_reports.Slot(0)->Project(), &m_reports.Slot(1)->Project());
     EvaluateList();
+    EvaluateSignificance();
     m_view.ListChanged();
     return true;
 }
@@ -191,19 +197,63 @@ const IFunctionStatistics& ComparisonModes::Statistics(int side) const
     return own ? *own : *m_sequenceStatistics[0];
 }
 
+int ComparisonModes::ListMode() const
+{
+    // Net times are times: the call-sequence rows read as execution times.
+    return m_mode == kModePeriod ? kPeriodListMode : CFuncCompareList::kExecutionTimeMode;
+}
+
+CFuncPeriodData* ComparisonModes::MeasurementTable(int side) const
+{
+    CLumoReport* report = m_reports.Slot(side);
+    if (report == nullptr)
+        return nullptr;
+    switch (m_mode) {
+    case kModeExecTime: return &report->FunctionTable(FuncTable::FunctionExecTime);
+    case kModePeriod: return &report->FunctionTable(FuncTable::FunctionPeriod);
+    case kModeSequence: return &report->SequenceTable();
+    default: return nullptr;
+    }
+}
+
 void ComparisonModes::EvaluateList()
 {
     if (m_mode == kModeNone || m_list.Rows().empty())
         return;
-    // Net times are times: the call-sequence rows read as execution times.
-    const int listMode = m_mode == kModePeriod ? kPeriodListMode : CFuncCompareList::kExecutionTimeMode;
-    m_list.Evaluate(listMode, Statistics(0), Statistics(1), m_app.CompareSettings(), kTimeUnitNs);
+    m_list.Evaluate(ListMode(), Statistics(0), Statistics(1), m_app.CompareSettings(), kTimeUnitNs);
+}
+
+void ComparisonModes::EvaluateSignificance()
+{
+    m_significance.Clear();
+    CFuncPeriodData* first = MeasurementTable(0);
+    CFuncPeriodData* second = MeasurementTable(1);
+    const auto& rows = m_list.Rows();
+    if (first == nullptr || second == nullptr ||
+        std::none_of(rows.begin(), rows.end(), [](const CFuncCompareListData& row) { return row.shown; }))
+        return;
+    const int tested = m_runner.Run([&](IProgress& progress) {
+        progress.SetTitle(ResText(kTextSignificanceTitle));
+        progress.SetText(ResText(kTextSignificanceText));
+        return m_significance.Evaluate(m_list, ListMode(), *first, *second, m_app.Significance(), &progress) ? 1 : 0;
+    });
+    // The list stands without its verdicts; the status bar says why.
+    if (tested != 1)
+        m_view.StatusNote(ResText(m_runner.LastRunCancelled() ? kTextCancelled : kTextSignificanceFailed));
 }
 
 void ComparisonModes::Reevaluate()
 {
     m_view.ListChanging();
     EvaluateList();
+    m_view.ListChanged();
+}
+
+void ComparisonModes::SetSignificanceSettings(const SignificanceSettings& settings)
+{
+    m_app.Significance() = settings;
+    m_view.ListChanging();
+    m_significance.Judge(settings);
     m_view.ListChanged();
 }
 
@@ -228,10 +278,7 @@ void ComparisonModes::ShowRow(size_t row)
 
 void ComparisonModes::FillPane(MeasurementPane::Kind kind, int side, const CRAFuncProp& function, uint64_t expected)
 {
-    CLumoReport& report = *m_reports.Slot(side);
-    CFuncPeriodData& table = m_mode == kModeSequence             ? report.SequenceTable()
-                             : kind == MeasurementPane::Kind::Period ? report.FunctionTable(FuncTable::FunctionPeriod)
-                                                                      : report.FunctionTable(FuncTable::FunctionExecTime);
+    CFuncPeriodData& table = *MeasurementTable(side);
     const int index = PaneOf(kind, side);
     MeasurementPane& pane = *m_panes[size_t(index)];
     m_view.PaneChanging(index);

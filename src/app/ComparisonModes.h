@@ -12,6 +12,7 @@
 
 #include "app/MeasurementPane.h"
 #include "compare/CFuncCompareList.h"
+#include "compare/FuncCompareSignificance.h"
 
 #include <array>
 #include <functional>
@@ -22,6 +23,7 @@ namespace lumo {
 
 class CLumoReport;
 class CLumoReportPair;
+class CFuncPeriodData;
 class CMXLumoApp;
 class CRARepViewFilter;
 class IFunctionStatistics;
@@ -95,6 +97,9 @@ public:
     bool SwitchMode(int mode);
     // Evaluates the list again for the current mode (new compare settings).
     void Reevaluate();
+    // Stores new significance settings in the application and judges the
+    // tested rows again (no new test).
+    void SetSignificanceSettings(const SignificanceSettings& settings);
     // A double-clicked list row (an index into List().Rows()): fills the
     // panes of the mode for both sides.
     void ShowRow(size_t row);
@@ -102,6 +107,16 @@ public:
     // The comparison list and its two caption texts ("#1. " titles use them).
     const CFuncCompareList& List() const { return m_list; }
     const std::string& Caption(int side) const { return m_captions[size_t(side & 1)]; }
+    // Each list row's distributions, rank test and verdict, tested once the
+    // list of a mode is filled: one per row of List(), or none when the test
+    // was cancelled or failed.
+    const FuncCompareSignificance& Significance() const { return m_significance; }
+    // The function-data table whose measurements the current mode compares
+    // (execution times, periods or net times); null without a mode or report.
+    CFuncPeriodData* MeasurementTable(int side) const;
+    // The list's evaluation mode of the current mode (net times read as
+    // execution times: CFuncCompareList::kExecutionTimeMode in modes 1 and 3).
+    int ListMode() const;
     MeasurementPane& GetPane(int pane) { return *m_panes[size_t(pane)]; }
     // The panes of the current mode (execution times in modes 1 and 3).
     MeasurementPane::Kind ModePaneKind() const;
@@ -132,6 +147,7 @@ private:
     bool RunSequenceAnalysis(int side, bool& ran);
     int ReportCount() const;
     void EvaluateList();
+    void EvaluateSignificance();
     const IFunctionStatistics& Statistics(int side) const;
     void FillPane(MeasurementPane::Kind kind, int side, const CRAFuncProp& function, uint64_t expected);
 
@@ -141,6 +157,7 @@ private:
     IComparisonView& m_view;
     int m_mode = kModeNone;
     CFuncCompareList m_list;
+    FuncCompareSignificance m_significance;
     std::array<std::string, 2> m_captions;
     std::array<std::unique_ptr<MeasurementPane>, kPaneCount> m_panes;
     std::array<std::unique_ptr<IFunctionStatistics>, 2> m_sequenceStatistics;

@@ -12,7 +12,6 @@
 #include "cli/ReportSelection.h"
 #include "compare/CAnalysisFunctionStatistics.h"
 #include "compare/CFuncCompareList.h"
-#include "compare/SignificanceSettingsFile.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -202,11 +201,12 @@ public:
     }
 
 private:
-    // The stored significance settings, with what the options override.
+    // The stored significance settings (read at start-up, as the GUI reads
+    // them), with what the options override.
     void EvaluateSignificance(OpenedReports& opened, const CompareMode& mode, const CFuncCompareList& list,
                               FuncCompareSignificance& significance) const
     {
-        SignificanceSettings settings = ReadSignificanceSettings().settings;
+        SignificanceSettings settings = opened.App().Significance();
         if (m_levelOption->count() > 0)
             settings.level = m_significance.level;
         if (m_effectOption->count() > 0)

@@ -5,6 +5,7 @@
 #include "app/CLumoReportPair.h"
 #include "app/CMXLumoApp.h"
 #include "app/ComparisonModes.h"
+#include "app/DistributionPane.h"
 #include "project/CRARepViewFilter.h"
 #include "mxgen/DemoWorkspace.h"
 #include "platform/IProgress.h"
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <numeric>
 
 namespace lumo {
 namespace {
@@ -125,6 +127,16 @@ protected:
         return rows.size();
     }
 
+    // The row of the function of that name; the row count when there is none.
+    size_t RowOf(const std::string& name) const
+    {
+        const auto& rows = m_modes->List().Rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].functionText == name)
+                return i;
+        return rows.size();
+    }
+
     test::TempDir m_config;
     test::TempDir m_work;
     mxgen::DemoWorkspace m_demo;
@@ -140,7 +152,7 @@ TEST_F(ComparisonModesTest, ModeOneAnalysesBothReportsOnceAndFillsTheList)
 {
     Start(m_demo.report1Folder, m_demo.report2Folder);
     ASSERT_TRUE(m_modes->SwitchMode(kModeExecTime));
-    EXPECT_EQ(m_runner.runs, 2);
+    EXPECT_EQ(m_runner.runs, 3) << "two analyses and the test of the list";
     EXPECT_EQ(m_modes->Mode(), kModeExecTime);
     EXPECT_TRUE(m_view.listShown);
     EXPECT_GT(ShownRows(), 0u);
@@ -152,7 +164,7 @@ TEST_F(ComparisonModesTest, ModeOneAnalysesBothReportsOnceAndFillsTheList)
     EXPECT_TRUE(m_modes->SwitchMode(kModeExecTime));
     EXPECT_TRUE(m_view.calls.empty());
     ASSERT_TRUE(m_modes->SwitchMode(kModePeriod));
-    EXPECT_EQ(m_runner.runs, 2);
+    EXPECT_EQ(m_runner.runs, 4) << "only the test of the new list";
     EXPECT_EQ(m_view.calls, std::vector<std::string>{"close"});
     EXPECT_GT(ShownRows(), 0u);
     EXPECT_TRUE(m_notifier.messages.empty());
@@ -162,8 +174,12 @@ TEST_F(ComparisonModesTest, TheSameReportTwiceIsAnalysedOnceAndShownOnBothSides)
 {
     Start(m_demo.report1Folder, m_demo.report1Folder);
     ASSERT_TRUE(m_modes->SwitchMode(kModeExecTime));
-    EXPECT_EQ(m_runner.runs, 1);
+    EXPECT_EQ(m_runner.runs, 2) << "one analysis and the test of the list";
     EXPECT_EQ(FirstDifferingRow(), m_modes->List().Rows().size()) << "a report equals itself";
+    // Both sides read the same table: nothing changed.
+    ASSERT_EQ(m_modes->Significance().Rows().size(), m_modes->List().Rows().size());
+    for (const RowSignificance& row : m_modes->Significance().Rows())
+        EXPECT_TRUE(!row.Tested() || row.verdict == Verdict::kNoChange);
 
     m_modes->ShowRow(0);
     MeasurementPane& left = m_modes->GetPane(ComparisonModes::kExecPane1);
@@ -178,7 +194,7 @@ TEST_F(ComparisonModesTest, ModeThreeFirstRunsOnlyTheSequenceAnalysis)
 {
     Start(m_demo.report1Folder, m_demo.report2Folder);
     ASSERT_TRUE(m_modes->SwitchMode(kModeSequence));
-    EXPECT_EQ(m_runner.runs, 2);
+    EXPECT_EQ(m_runner.runs, 3) << "two sequence analyses and the test of the list";
     EXPECT_FALSE(m_reports.Slot(0)->IsAnalysed());
     EXPECT_TRUE(m_reports.Slot(0)->IsSequenceAnalysed());
     // Net times fill the list in this mode.
@@ -274,6 +290,92 @@ TEST_F(ComparisonModesTest, AnalysisOptionsComeFromReportOneAndGoToBoth)
     EXPECT_TRUE(m_modes->AnalyzerOption());
     EXPECT_FALSE(m_reports.Report(1).UseCoreTable());
     EXPECT_TRUE(m_reports.Report(1).AnalyzerOption());
+}
+
+TEST_F(ComparisonModesTest, TheListIsTestedAndOnlyTheSlowerSensorReadIsFlagged)
+{
+    Start(m_demo.report1Folder, m_demo.report2Folder);
+    ASSERT_TRUE(m_modes->SwitchMode(kModeExecTime));
+    const auto& tests = m_modes->Significance().Rows();
+    const auto& rows = m_modes->List().Rows();
+    ASSERT_EQ(tests.size(), rows.size());
+    ASSERT_LT(RowOf("read_sensor"), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].shown) {
+            EXPECT_FALSE(tests[i].Tested());
+            continue;
+        }
+        EXPECT_EQ(tests[i].comparison.sides[0].count, uint64_t(rows[i].statistics1.count)) << rows[i].functionText;
+        EXPECT_EQ(tests[i].comparison.sides[1].count, uint64_t(rows[i].statistics2.count)) << rows[i].functionText;
+        const Verdict expected = rows[i].functionText == "read_sensor" ? Verdict::kSlower : Verdict::kNoChange;
+        EXPECT_EQ(tests[i].verdict, expected) << rows[i].functionText;
+    }
+
+    // Stricter settings judge the same tests again, without a new pass.
+    const int runs = m_runner.runs;
+    SignificanceSettings strict;
+    strict.level = 1e-6;
+    m_modes->SetSignificanceSettings(strict);
+    EXPECT_EQ(m_runner.runs, runs);
+    EXPECT_EQ(m_app.Significance(), strict);
+    EXPECT_EQ(m_modes->Significance().Rows()[RowOf("read_sensor")].verdict, Verdict::kNoChange);
+}
+
+TEST_F(ComparisonModesTest, ACancelledTestLeavesTheListWithoutVerdicts)
+{
+    Start(m_demo.report1Folder, m_demo.report2Folder);
+    ASSERT_TRUE(m_modes->SwitchMode(kModePeriod));
+    EXPECT_FALSE(m_modes->Significance().Rows().empty());
+    m_runner.cancelAt = 0;  // only the test runs now: the analyses are done
+    EXPECT_TRUE(m_modes->SwitchMode(kModeExecTime));
+    EXPECT_GT(ShownRows(), 0u);
+    EXPECT_TRUE(m_modes->Significance().Rows().empty());
+    EXPECT_EQ(m_view.notes, std::vector<std::string>{ResText(29400)});
+    EXPECT_TRUE(m_notifier.messages.empty());
+}
+
+TEST_F(ComparisonModesTest, TheDistributionPaneHasTheFiguresOfTheListsTest)
+{
+    Start(m_demo.report1Folder, m_demo.report2Folder);
+    ASSERT_TRUE(m_modes->SwitchMode(kModeExecTime));
+    const size_t row = RowOf("read_sensor");
+    ASSERT_LT(row, m_modes->List().Rows().size());
+    const CFuncCompareListData& data = m_modes->List().Rows()[row];
+    // A measurement pane in start-record order keeps it: the pane reads an index of its own.
+    m_modes->ShowRow(row);
+    MeasurementPane& measurements = m_modes->GetPane(ComparisonModes::kExecPane1);
+    ASSERT_TRUE(measurements.SortByColumn(MeasurementPane::kNumberColumn, nullptr));
+
+    const DistributionPane::Source first{m_modes->MeasurementTable(0), data.function1};
+    const DistributionPane::Source second{m_modes->MeasurementTable(1), data.function2};
+    DistributionPane pane;
+    ASSERT_TRUE(pane.Show({first, second}, m_modes->ListMode()));
+    EXPECT_EQ(measurements.SortColumn(), MeasurementPane::kNumberColumn);
+    const SampleComparison& listed = m_modes->Significance().Rows()[row].comparison;
+    EXPECT_EQ(pane.Comparison().sides, listed.sides);
+    EXPECT_EQ(pane.Comparison().test, listed.test);
+    EXPECT_EQ(pane.Comparison().medianShift, listed.medianShift);
+
+    // Both sides in one set of bins over their joint range, every value counted.
+    const OverlaidHistogram& histogram = pane.Histogram();
+    ASSERT_GT(histogram.bins.Count(), 1u);
+    EXPECT_EQ(histogram.bins.edges.front(), std::min(listed.sides[0].minimum, listed.sides[1].minimum));
+    EXPECT_GT(histogram.bins.edges.back(), std::max(listed.sides[0].maximum, listed.sides[1].maximum));
+    for (int side = 0; side < 2; ++side) {
+        const auto& counts = histogram.counts[size_t(side)];
+        ASSERT_EQ(counts.size(), histogram.bins.Count());
+        EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), uint64_t(0)), listed.sides[size_t(side)].count);
+    }
+
+    // One side alone has percentiles and no test; a cancel leaves the pane empty.
+    ASSERT_TRUE(pane.Show({first, DistributionPane::Source{}}, m_modes->ListMode()));
+    EXPECT_EQ(pane.Comparison().sides[0], listed.sides[0]);
+    EXPECT_EQ(pane.Comparison().sides[1].count, 0u);
+    EXPECT_FALSE(pane.Comparison().Tested());
+    CancelAtProgress cancel(0);
+    EXPECT_FALSE(pane.Show({first, second}, m_modes->ListMode(), &cancel));
+    EXPECT_FALSE(pane.IsShown());
+    EXPECT_EQ(pane.Function(0), nullptr);
 }
 
 // Turns one condition of the filter on, or cancels.

@@ -73,15 +73,19 @@ TEST_F(Startup, ADamagedProjectFailsWithTheReadTextAndPath)
     EXPECT_EQ(m_notifier.messages[0], ResText(20181) + ":\n" + path);
 }
 
-TEST_F(Startup, ShutDownWritesTheCompareSettingsAndEmptiesLocalTemp)
+TEST_F(Startup, ShutDownWritesTheSettingsThatTheNextStartReadsAndEmptiesLocalTemp)
 {
     std::string localTemp = m_config.Path() + "/plkc/MX-Lumo/LocalTemp";
     fs::create_directories(localTemp + "/sub");
     test::WriteFileBytes(localTemp + "/$$_MX_FUNC_TIME_$$.idx", "x");
     test::WriteFileBytes(localTemp + "/sub/y", "y");
+    SignificanceSettings significance;
+    significance.level = 0.01;
+    significance.minimumEffect = 0.33;
     {
         CMXLumoApp app(m_notifier);
         app.CompareSettings().smallLimit = 77;
+        app.Significance() = significance;
         app.ExitInstance();
     }
     EXPECT_TRUE(fs::is_directory(localTemp));
@@ -89,6 +93,14 @@ TEST_F(Startup, ShutDownWritesTheCompareSettingsAndEmptiesLocalTemp)
     CLumoCompareSettings read;
     ASSERT_TRUE(ReadCompareSettingsFile(m_config.Path() + "/plkc/MX-Lumo/MX-LumoSettings.prf", read));
     EXPECT_EQ(read.smallLimit, 77);
+
+    // The settings are read before the project: a damaged one still shows them.
+    const std::string project = m_work.File("p.wvprj");
+    test::WriteFileBytes(project, std::string("\xE5\x00", 2));
+    CMXLumoApp next(m_notifier);
+    EXPECT_FALSE(next.InitInstance({project, "EV"}));
+    EXPECT_EQ(next.CompareSettings().smallLimit, 77);
+    EXPECT_EQ(next.Significance(), significance);
 }
 
 }  // namespace
