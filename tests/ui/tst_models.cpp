@@ -34,7 +34,7 @@ private slots:
 
         window.RunCommand(MainWindow::kCmdModeExecTime);
         QVERIFY(model.rowCount() > 0);
-        QCOMPARE(model.columnCount(), 4);
+        QCOMPARE(model.columnCount(), int(ComparisonListModel::kColumnCount));
         QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QString::fromStdString(ResText(29008)));
         QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),

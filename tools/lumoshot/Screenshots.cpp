@@ -6,15 +6,18 @@
 #include "project/ProjectPaths.h"
 #include "ui/dialogs/CompareSettingsDialog.h"
 #include "ui/dialogs/ReportSelectDialog.h"
+#include "ui/dialogs/SignificanceSettingsDialog.h"
 #include "ui/dialogs/TestReportDialog.h"
 #include "ui/models/ComparisonListModel.h"
 #include "ui/windows/ComparisonListPane.h"
+#include "ui/windows/DistributionPaneDock.h"
 #include "ui/windows/MainWindow.h"
 #include "ui/windows/MeasurementPaneDock.h"
 #include "ui/windows/Shell.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QTableView>
 #include <QWidget>
 #include <stdexcept>
@@ -61,6 +64,24 @@ ReportChoice Pick(const CRAProject& project, const std::string& environment, con
                 return choice.choice;
     }
     throw std::runtime_error("no report " + report + " in the project's catalogues");
+}
+
+// The row of the function whose change the demo makes real, else the first one flagged.
+void ShowChangedFunction(MainWindow& window)
+{
+    ComparisonListPane& list = *window.ListPane();
+    const ComparisonListModel& model = list.Model();
+    int flagged = -1;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.index(row, ComparisonListModel::kFunctionColumn).data().toString() == QStringLiteral("read_sensor")) {
+            list.ActivateRow(row);
+            return;
+        }
+        const QVariant verdict = model.index(row, 0).data(ComparisonListModel::VerdictRole);
+        if (flagged < 0 && (verdict == int(Verdict::kSlower) || verdict == int(Verdict::kFaster)))
+            flagged = row;
+    }
+    list.ActivateRow(std::max(flagged, 0));
 }
 
 void ShowFirstDifference(MainWindow& window)
@@ -128,6 +149,23 @@ QStringList TakeScreenshots(const Request& request)
     dialog.show();
     camera.Take(dialog, QStringLiteral("%1-compare-settings").arg(number++, 2, 10, QLatin1Char('0')));
     dialog.close();
+
+    // The verdicts colour the rows where the compare settings' marks are off.
+    settings.markSmall = false;
+    settings.markLarge = false;
+    window.RunCommand(MainWindow::kCmdTimeUnitNs);
+    window.RunCommand(MainWindow::kCmdModeExecTime);
+    ShowChangedFunction(window);
+    // Scrolled to the figure columns, without the selection over the row's colour.
+    window.ListPane()->View().clearSelection();
+    Settle();
+    window.ListPane()->View().horizontalScrollBar()->setValue(window.ListPane()->View().horizontalScrollBar()->maximum());
+    camera.Take(window, QStringLiteral("%1-execution-times-distribution").arg(number++, 2, 10, QLatin1Char('0')));
+    camera.Take(*window.DistributionDock(), QStringLiteral("%1-distribution-pane").arg(number++, 2, 10, QLatin1Char('0')));
+    SignificanceSettingsDialog significance(shell.app.Significance(), &window);
+    significance.show();
+    camera.Take(significance, QStringLiteral("%1-significance-settings").arg(number++, 2, 10, QLatin1Char('0')));
+    significance.close();
     window.close();
     Settle();
     shell.app.ExitInstance();

@@ -2,7 +2,9 @@
 // The tour that lumoshot takes through the GUI, one picture per state: the
 // report selection, the test report dialog, the main window after start-up,
 // each comparison mode with its list and with the measurements of the first
-// function that differs, and the compare settings dialog.
+// function that differs, the compare settings dialog, the execution times
+// with the distribution pane of the function that got slower, and the
+// significance settings dialog.
 
 #include <QString>
 #include <QStringList>

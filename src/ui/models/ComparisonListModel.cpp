@@ -2,6 +2,7 @@
 
 #include "app/ComparisonModes.h"
 #include "platform/ResourceTexts.h"
+#include "report/TimeText.h"
 
 #include <algorithm>
 
@@ -10,7 +11,6 @@ namespace lumo::ui {
 namespace {
 constexpr int kTextSourceTitle = 29008;
 constexpr int kTextFunctionTitle = 29009;
-constexpr int kPeriodListMode = 2;
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
@@ -18,6 +18,36 @@ QColor FromColorRef(uint32_t colour)
 {
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
+
+bool IsFigureColumn(int column) { return column >= ComparisonListModel::kMedian1Column && column < ComparisonListModel::kColumnCount; }
+
+// Report #2 for its statistics and percentile columns, else report #1.
+int SideOfColumn(int column)
+{
+    using Model = ComparisonListModel;
+    return column == Model::kReport2Column || column == Model::kMedian2Column || column == Model::kHigh2Column ? 1 : 0;
+}
+
+bool IsHighColumn(int column)
+{
+    return column == ComparisonListModel::kHigh1Column || column == ComparisonListModel::kHigh2Column;
+}
+
+// p-values as the command line prints them ("%.3g").
+QString PText(double p) { return QString::number(p, 'g', 3); }
+
+QString VerdictText(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::kSlower: return ComparisonListModel::tr("slower");
+    case Verdict::kFaster: return ComparisonListModel::tr("faster");
+    case Verdict::kNoChange: return ComparisonListModel::tr("no change");
+    default: return QStringLiteral("–");
+    }
+}
+
+// Changes first (slower, then faster), then the rest.
+int VerdictRank(Verdict verdict) { return verdict == Verdict::kSlower ? 0 : verdict == Verdict::kFaster ? 1 : 2; }
 
 }  // namespace
 
@@ -33,7 +63,7 @@ void ComparisonListModel::SetTimeUnit(int unit)
         return;
     m_timeUnit = unit;
     if (!m_rows.empty())
-        emit dataChanged(index(0, kReport1Column), index(int(m_rows.size()) - 1, kReport2Column));
+        emit dataChanged(index(0, kReport1Column), index(int(m_rows.size()) - 1, columnCount() - 1));
 }
 
 void ComparisonListModel::BeginChange()
@@ -65,23 +95,60 @@ void ComparisonListModel::Rebuild()
     ApplySort();
 }
 
+bool ComparisonListModel::IsSortable(int column)
+{
+    return column == kSourceColumn || column == kFunctionColumn || IsFigureColumn(column);
+}
+
+std::optional<double> ComparisonListModel::SortKey(int entry, int column) const
+{
+    const RowSignificance* test = Significance(entry);
+    if (test == nullptr)
+        return std::nullopt;
+    if (column == kVerdictColumn || column == kAdjustedPColumn) {
+        if (!test->Tested())
+            return std::nullopt;
+        // Within a verdict the most significant change first.
+        return column == kAdjustedPColumn ? test->adjustedP : VerdictRank(test->verdict) + test->adjustedP / 2;
+    }
+    const PercentileSummary& side = test->comparison.sides[size_t(SideOfColumn(column))];
+    if (side.count == 0)
+        return std::nullopt;
+    return double(IsHighColumn(column) ? side.p99 : side.p50);
+}
+
 void ComparisonListModel::ApplySort()
 {
-    if (m_sortColumn != kSourceColumn && m_sortColumn != kFunctionColumn)
+    if (!IsSortable(m_sortColumn))
         return;
-    const auto& entries = m_modes.List().Rows();
-    auto key = [&](int entry) -> const std::string& {
-        return m_sortColumn == kSourceColumn ? entries[size_t(entry)].sourceText : entries[size_t(entry)].functionText;
-    };
-    // Byte order of UTF-8 is code point order: a case-sensitive comparison.
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](int a, int b) {
-        return m_sortOrder == Qt::AscendingOrder ? key(a) < key(b) : key(b) < key(a);
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    if (!IsFigureColumn(m_sortColumn)) {
+        const auto& entries = m_modes.List().Rows();
+        auto key = [&](int entry) -> const std::string& {
+            return m_sortColumn == kSourceColumn ? entries[size_t(entry)].sourceText
+                                                 : entries[size_t(entry)].functionText;
+        };
+        // Byte order of UTF-8 is code point order: a case-sensitive comparison.
+        std::stable_sort(m_rows.begin(), m_rows.end(),
+                         [&](int a, int b) { return ascending ? key(a) < key(b) : key(b) < key(a); });
+        return;
+    }
+    std::vector<std::pair<std::optional<double>, int>> keyed;
+    keyed.reserve(m_rows.size());
+    for (int entry : m_rows)
+        keyed.emplace_back(SortKey(entry, m_sortColumn), entry);
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
+        if (!a.first || !b.first)
+            return a.first.has_value() && !b.first.has_value();
+        return ascending ? *a.first < *b.first : *b.first < *a.first;
     });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        m_rows[i] = keyed[i].second;
 }
 
 void ComparisonListModel::sort(int column, Qt::SortOrder order)
 {
-    if (column != kSourceColumn && column != kFunctionColumn)
+    if (!IsSortable(column))
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
@@ -93,9 +160,8 @@ void ComparisonListModel::sort(int column, Qt::SortOrder order)
     Rebuild();
     QModelIndexList after;
     for (size_t i = 0; i < entries.size(); ++i) {
-        const auto found = std::find(m_rows.begin(), m_rows.end(), entries[i]);
-        after.push_back(found == m_rows.end() ? QModelIndex()
-                                              : index(int(found - m_rows.begin()), before[int(i)].column()));
+        const int row = RowOfEntry(entries[i]);
+        after.push_back(row < 0 ? QModelIndex() : index(row, before[int(i)].column()));
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -104,6 +170,12 @@ void ComparisonListModel::sort(int column, Qt::SortOrder order)
 int ComparisonListModel::EntryOfRow(int row) const
 {
     return row >= 0 && row < int(m_rows.size()) ? m_rows[size_t(row)] : -1;
+}
+
+int ComparisonListModel::RowOfEntry(int entry) const
+{
+    const auto found = std::find(m_rows.begin(), m_rows.end(), entry);
+    return found == m_rows.end() ? -1 : int(found - m_rows.begin());
 }
 
 int ComparisonListModel::FirstDifferingRow() const
@@ -119,6 +191,12 @@ const CFuncCompareListData& ComparisonListModel::Entry(int row) const
     return m_modes.List().Rows()[size_t(m_rows[size_t(row)])];
 }
 
+const RowSignificance* ComparisonListModel::Significance(int entry) const
+{
+    const auto& rows = m_modes.Significance().Rows();
+    return rows.size() == m_modes.List().Rows().size() ? &rows[size_t(entry)] : nullptr;
+}
+
 int ComparisonListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -128,44 +206,110 @@ int ComparisonListModel::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    // The report columns exist only with their captions (column 3 only with column 2).
+    // The report columns exist only with their captions (column 3 only with
+    // column 2); the figures compare both reports.
     if (m_modes.Caption(0).empty())
         return 2;
-    return m_modes.Caption(1).empty() ? 3 : 4;
+    return m_modes.Caption(1).empty() ? 3 : kColumnCount;
 }
 
-QString ComparisonListModel::Text(const CFuncCompareListData& entry, int column) const
+QString ComparisonListModel::FigureText(const RowSignificance& test, int column) const
 {
-    const int mode = m_modes.Mode() == kModePeriod ? kPeriodListMode : CFuncCompareList::kExecutionTimeMode;
+    if (column == kVerdictColumn)
+        return VerdictText(test.verdict);
+    if (column == kAdjustedPColumn)
+        return test.Tested() ? PText(test.adjustedP) : QStringLiteral("–");
+    const PercentileSummary& side = test.comparison.sides[size_t(SideOfColumn(column))];
+    if (side.count == 0)
+        return QStringLiteral("–");
+    return FromStd(TimeText(IsHighColumn(column) ? side.p99 : side.p50, m_timeUnit, true));
+}
+
+QString ComparisonListModel::Text(int entry, int column) const
+{
+    const CFuncCompareListData& data = m_modes.List().Rows()[size_t(entry)];
+    const int mode = m_modes.ListMode();
     switch (column) {
-    case kSourceColumn: return FromStd(entry.sourceText);
-    case kFunctionColumn: return FromStd(entry.functionText);
-    case kReport1Column: return FromStd(StatisticsText(mode, entry.statistics1, m_timeUnit));
-    case kReport2Column: return FromStd(StatisticsText(mode, entry.statistics2, m_timeUnit));
+    case kSourceColumn: return FromStd(data.sourceText);
+    case kFunctionColumn: return FromStd(data.functionText);
+    case kReport1Column: return FromStd(StatisticsText(mode, data.statistics1, m_timeUnit));
+    case kReport2Column: return FromStd(StatisticsText(mode, data.statistics2, m_timeUnit));
+    default: {
+        const RowSignificance* test = Significance(entry);
+        return test ? FigureText(*test, column) : QString();
+    }
+    }
+}
+
+QVariant ComparisonListModel::FigureData(int entry, int column, int role) const
+{
+    const RowSignificance* test = Significance(entry);
+    if (test == nullptr)
+        return {};
+    if (role >= P50Role && role <= P999Role) {
+        const PercentileSummary& side = test->comparison.sides[size_t(SideOfColumn(column))];
+        if (side.count == 0)
+            return {};
+        const int64_t values[] = {side.p50, side.p90, side.p99, side.p999};
+        return QVariant::fromValue(qint64(values[role - P50Role]));
+    }
+    if (!test->Tested())
+        return role == VerdictRole ? QVariant(int(test->verdict)) : QVariant();
+    switch (role) {
+    case VerdictRole: return int(test->verdict);
+    case PValueRole: return test->comparison.test.p;
+    case AdjustedPRole: return test->adjustedP;
+    case CliffsDeltaRole: return test->comparison.test.cliffsDelta;
+    case MedianShiftRole: return QVariant::fromValue(qint64(test->comparison.medianShift));
     default: return {};
     }
+}
+
+QVariant ComparisonListModel::Background(int entry, int column) const
+{
+    const CFuncCompareListData& data = m_modes.List().Rows()[size_t(entry)];
+    const RowSignificance* test = Significance(entry);
+    const Verdict verdict = test ? test->verdict : Verdict::kNotTested;
+    const bool changed = verdict == Verdict::kSlower || verdict == Verdict::kFaster;
+    const QColor verdictColour = verdict == Verdict::kSlower ? SlowerRowColor() : FasterRowColor();
+    if (changed && column == kVerdictColumn)
+        return verdictColour;
+    if (data.coloured)
+        return FromColorRef(data.colour);
+    return changed ? QVariant(verdictColour) : QVariant();
 }
 
 QVariant ComparisonListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const CFuncCompareListData& entry = Entry(index.row());
+    const int entry = m_rows[size_t(index.row())];
+    const CFuncCompareListData& data = m_modes.List().Rows()[size_t(entry)];
     const int column = index.column();
-    const FunctionStatistics& statistics = column == kReport2Column ? entry.statistics2 : entry.statistics1;
+    const FunctionStatistics& statistics = SideOfColumn(column) == 1 ? data.statistics2 : data.statistics1;
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole: return Text(entry, column);
-    case Qt::ForegroundRole: return entry.differs ? QVariant() : QVariant(EqualRowColor());
-    case Qt::BackgroundRole: return entry.coloured ? QVariant(FromColorRef(entry.colour)) : QVariant();
-    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    case EntryRole: return m_rows[size_t(index.row())];
-    case DiffersRole: return entry.differs != 0;
+    case Qt::DisplayRole: return Text(entry, column);
+    case Qt::ToolTipRole: {
+        const RowSignificance* test = Significance(entry);
+        if (column != kVerdictColumn || test == nullptr || !test->Tested())
+            return Text(entry, column);
+        return tr("p = %1, adjusted p = %2, Cliff's delta = %3, median shift = %4")
+            .arg(PText(test->comparison.test.p), PText(test->adjustedP))
+            .arg(test->comparison.test.cliffsDelta, 0, 'f', 3)
+            .arg(FromStd(TimeText(test->comparison.medianShift, m_timeUnit, true)));
+    }
+    case Qt::ForegroundRole: return data.differs ? QVariant() : QVariant(EqualRowColor());
+    case Qt::BackgroundRole: return Background(entry, column);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue((IsFigureColumn(column) && column != kVerdictColumn ? Qt::AlignRight : Qt::AlignLeft) |
+                                   Qt::AlignVCenter);
+    case EntryRole: return entry;
+    case DiffersRole: return data.differs != 0;
     case CountRole: return QVariant::fromValue(qint64(statistics.count));
     case AverageRole: return QVariant::fromValue(qint64(statistics.values[0]));
     case MinimumRole: return QVariant::fromValue(qint64(statistics.values[1]));
     case MaximumRole: return QVariant::fromValue(qint64(statistics.values[2]));
-    default: return {};
+    default: return role >= P50Role && role <= MedianShiftRole ? FigureData(entry, column, role) : QVariant();
     }
 }
 
@@ -174,14 +318,36 @@ QVariant ComparisonListModel::headerData(int section, Qt::Orientation orientatio
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        return QVariant::fromValue(
+            (IsFigureColumn(section) && section != kVerdictColumn ? Qt::AlignRight : Qt::AlignLeft) |
+            Qt::AlignVCenter);
+    if (role == Qt::ToolTipRole) {
+        switch (section) {
+        case kMedian1Column: return tr("Median (p50) of the measurements of report #1");
+        case kHigh1Column: return tr("99th percentile of the measurements of report #1");
+        case kMedian2Column: return tr("Median (p50) of the measurements of report #2");
+        case kHigh2Column: return tr("99th percentile of the measurements of report #2");
+        case kVerdictColumn:
+            return tr("Whether report #2 is significantly slower or faster than report #1 (rank test, adjusted "
+                      "p-value and minimum effect of the significance settings)");
+        case kAdjustedPColumn:
+            return tr("p-value of the rank test, adjusted for the number of functions compared");
+        default: return {};
+        }
+    }
     if (role != Qt::DisplayRole)
         return {};
     switch (section) {
     case kSourceColumn: return FromStd(ResText(kTextSourceTitle));
     case kFunctionColumn: return FromStd(ResText(kTextFunctionTitle));
     case kReport1Column: return QStringLiteral("#1. ") + FromStd(m_modes.Caption(0));
-    default: return QStringLiteral("#2. ") + FromStd(m_modes.Caption(1));
+    case kReport2Column: return QStringLiteral("#2. ") + FromStd(m_modes.Caption(1));
+    case kMedian1Column: return tr("#1 p50");
+    case kHigh1Column: return tr("#1 p99");
+    case kMedian2Column: return tr("#2 p50");
+    case kHigh2Column: return tr("#2 p99");
+    case kVerdictColumn: return tr("Change");
+    default: return tr("p adj.");
     }
 }
 

@@ -135,16 +135,20 @@ void ComparisonListPane::ResetColumnWidths()
     if (columns == m_columns)
         return;
     m_columns = columns;
-    for (int column = 0; column < columns; ++column)
-        m_view->setColumnWidth(column, column < ComparisonListModel::kReport1Column
-                                           ? ComparisonListModel::kTextColumnWidth
-                                           : ComparisonListModel::kReportColumnWidth);
+    for (int column = 0; column < columns; ++column) {
+        int width = ComparisonListModel::kFigureColumnWidth;
+        if (column < ComparisonListModel::kReport1Column)
+            width = ComparisonListModel::kTextColumnWidth;
+        else if (column <= ComparisonListModel::kReport2Column)
+            width = ComparisonListModel::kReportColumnWidth;
+        m_view->setColumnWidth(column, width);
+    }
 }
 
 void ComparisonListPane::ClickHeader(int column)
 {
     QHeaderView* header = m_view->horizontalHeader();
-    if (column == ComparisonListModel::kSourceColumn || column == ComparisonListModel::kFunctionColumn) {
+    if (ComparisonListModel::IsSortable(column)) {
         const bool ascendingNow = m_model->SortColumn() == column && m_model->SortOrder() == Qt::AscendingOrder;
         const Qt::SortOrder order = ascendingNow ? Qt::DescendingOrder : Qt::AscendingOrder;
         m_model->sort(column, order);
@@ -152,7 +156,7 @@ void ComparisonListPane::ClickHeader(int column)
         header->setSortIndicator(column, order);
         return;
     }
-    // The statistics columns do not sort; the header keeps its mark.
+    // The report columns do not sort; the header keeps its mark.
     header->setSortIndicatorShown(m_model->SortColumn() >= 0);
     header->setSortIndicator(m_model->SortColumn(), m_model->SortOrder());
 }

@@ -2,8 +2,9 @@
 // The comparison list as a dock: one row per function pair with the
 // statistics of both reports, grey when they are equal, on the compare
 // settings' colour when the difference is small or large. Columns 0 and 1
-// sort by a click on their header (ascending, then descending); a
-// double-click or Enter lists the row's measurements in the data panes.
+// and the figure columns after the two report columns sort by a click on
+// their header (ascending, then descending); a double-click or Enter lists
+// the row's measurements in the data panes.
 
 #include <QDockWidget>
 

@@ -7,6 +7,7 @@
 #include "ui/views/VirtualListView.h"
 #include "ui/windows/ComparisonListPane.h"
 #include "ui/windows/DiffTracerPlaceholder.h"
+#include "ui/windows/DistributionPaneDock.h"
 #include "ui/windows/MeasurementPaneDock.h"
 #include "ui/windows/Shell.h"
 
@@ -103,6 +104,7 @@ MainWindow::~MainWindow()
     // The docks' models read the panes of the modes: let them go first.
     for (MeasurementPaneDock* dock : m_paneDocks)
         delete dock;
+    delete m_distributionDock;
     delete m_listPane;
 }
 
@@ -111,8 +113,12 @@ void MainWindow::CreateDocks()
     m_listPane = new ComparisonListPane(*m_modes, this);
     m_listPane->setObjectName(QStringLiteral("ComparisonList"));
     addDockWidget(Qt::BottomDockWidgetArea, m_listPane);
-    connect(m_listPane, &ComparisonListPane::entryActivated, this,
-            [this](int entry) { Guarded([&] { m_modes->ShowRow(size_t(entry)); }); });
+    connect(m_listPane, &ComparisonListPane::entryActivated, this, [this](int entry) {
+        Guarded([&] {
+            m_modes->ShowRow(size_t(entry));
+            ShowDistribution(entry);
+        });
+    });
 
     for (int pane = 0; pane < ComparisonModes::kPaneCount; ++pane) {
         auto* dock = new MeasurementPaneDock(m_modes->GetPane(pane), m_shell.runner, m_shell.notifier,
@@ -129,6 +135,10 @@ void MainWindow::CreateDocks()
     splitDockWidget(exec1, exec2, Qt::Horizontal);
     tabifyDockWidget(exec1, m_paneDocks[size_t(ComparisonModes::PaneOf(Kind::Period, 0))]);
     tabifyDockWidget(exec2, m_paneDocks[size_t(ComparisonModes::PaneOf(Kind::Period, 1))]);
+    // The distributions of both sides under their measurements.
+    m_distributionDock = new DistributionPaneDock(*m_modes, m_shell.runner, m_shell.display, this);
+    m_distributionDock->setObjectName(QStringLiteral("DistributionPane"));
+    addDockWidget(Qt::RightDockWidgetArea, m_distributionDock, Qt::Vertical);
     connect(m_listPane, &QDockWidget::visibilityChanged, this, [this] { UpdateActions(); });
 }
 
@@ -148,6 +158,7 @@ void MainWindow::ListChanged()
 {
     m_listPane->Model().EndChange();
     m_listPane->SetModeTitle(m_modes->Mode());
+    m_distributionDock->ListChanged();
     UpdateMdiHint();
     UpdateActions();
 }
@@ -161,6 +172,7 @@ void MainWindow::HideAllPanes()
     m_listPane->hide();
     for (MeasurementPaneDock* dock : m_paneDocks)
         dock->hide();
+    m_distributionDock->hide();
 }
 
 void MainWindow::ShowComparisonList()
@@ -186,6 +198,19 @@ void MainWindow::ShowPane(int pane, bool show)
                 shown << each;
         layout()->activate();
         resizeDocks(shown, QList<int>(shown.size(), kPaneWidth), Qt::Horizontal);
+    });
+}
+
+void MainWindow::ShowDistribution(int entry)
+{
+    const bool appearing = m_distributionDock->isHidden();
+    m_distributionDock->ShowEntry(entry);
+    if (!appearing)
+        return;
+    // A pane that appears gets half the height beside the measurement panes.
+    QTimer::singleShot(0, this, [this] {
+        layout()->activate();
+        resizeDocks({m_distributionDock}, {height() / 2}, Qt::Vertical);
     });
 }
 

@@ -19,6 +19,7 @@ class QMenu;
 namespace lumo::ui {
 
 class ComparisonListPane;
+class DistributionPaneDock;
 class MeasurementPaneDock;
 struct Shell;
 
@@ -32,6 +33,7 @@ public:
         kCmdModePeriod = 10568,
         kCmdModeSequence = 10567,
         kCmdCompareSettings = 10578,
+        kCmdSignificanceSettings = 10579,
         kCmdFilterReport1 = 10601,
         kCmdFilterReport2 = 10602,
         kCmdAnalysisOptions = 14305,
@@ -53,6 +55,7 @@ public:
     QMdiArea* MdiArea() const { return m_mdi; }
     ComparisonListPane* ListPane() const { return m_listPane; }
     MeasurementPaneDock* PaneDock(int pane) const { return m_paneDocks[size_t(pane)]; }
+    DistributionPaneDock* DistributionDock() const { return m_distributionDock; }
 
     // The view filter dialog, once there is one; without it the filter
     // commands stay disabled.
@@ -86,6 +89,9 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    void ShowSignificanceSettings();
+    // Fills the distribution pane for a comparison list entry and shows it.
+    void ShowDistribution(int entry);
     QAction* AddAction(int command, const QString& text, const QKeySequence& shortcut, const QString& tip);
     int CurrentPaneOf(int side) const;
     void TogglePane(int side);
@@ -101,6 +107,7 @@ private:
     Shell& m_shell;
     std::unique_ptr<ComparisonModes> m_modes;
     IReportFilterEditor* m_filterEditor = nullptr;
+    DistributionPaneDock* m_distributionDock = nullptr;
     QMdiArea* m_mdi;
     QLabel* m_mdiHint;
     ComparisonListPane* m_listPane = nullptr;

@@ -6,7 +6,9 @@
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/AnalysisOptionsDialog.h"
 #include "ui/dialogs/CompareSettingsDialog.h"
+#include "ui/dialogs/SignificanceSettingsDialog.h"
 #include "ui/windows/ComparisonListPane.h"
+#include "ui/windows/DistributionPaneDock.h"
 #include "ui/windows/Icons.h"
 #include "ui/windows/MainWindow.h"
 #include "ui/windows/MeasurementPaneDock.h"
@@ -83,6 +85,8 @@ void MainWindow::CreateActions()
     AddAction(kCmdCompareSettings, tr("Compare Se&ttings…"), QKeySequence(Qt::CTRL | Qt::Key_K),
               tr("Thresholds and colours of small and large differences"))
         ->setIcon(icons::CompareSettings());
+    AddAction(kCmdSignificanceSettings, tr("Si&gnificance Settings…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
+              tr("When a function counts as significantly slower or faster"));
     AddAction(kCmdFilterReport1, tr("Filter Report #&1…"), QKeySequence(Qt::Key_F7),
               tr("Choose which records of report #1 are shown"));
     AddAction(kCmdFilterReport2, tr("Filter Report #&2…"), QKeySequence(Qt::Key_F8),
@@ -128,11 +132,16 @@ void MainWindow::CreateMenus()
     compare->addAction(Action(kCmdModeSequence));
     compare->addSeparator();
     compare->addAction(Action(kCmdCompareSettings));
+    compare->addAction(Action(kCmdSignificanceSettings));
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->addAction(Action(kCmdToggleList));
     view->addAction(Action(kCmdTogglePane1));
     view->addAction(Action(kCmdTogglePane2));
+    QAction* distribution = m_distributionDock->toggleViewAction();
+    distribution->setText(tr("&Distribution Pane"));
+    distribution->setStatusTip(tr("Show or hide the distributions of the function's measurements in both reports"));
+    view->addAction(distribution);
     view->addSeparator();
     m_timeUnitMenu = view->addMenu(tr("&Time Unit"));
     for (const TimeUnitCommand& unit : kTimeUnits)
@@ -147,7 +156,7 @@ void MainWindow::CreateMenus()
     help->addAction(Action(kCmdAbout));
     help->addAction(tr("About &Qt"), qApp, &QApplication::aboutQt);
 
-    m_listPane->SetContextActions({Action(kCmdCompareSettings)}, m_timeUnitMenu);
+    m_listPane->SetContextActions({Action(kCmdCompareSettings), Action(kCmdSignificanceSettings)}, m_timeUnitMenu);
     for (MeasurementPaneDock* dock : m_paneDocks)
         dock->SetTimeUnitMenu(m_timeUnitMenu);
 }
@@ -223,6 +232,7 @@ void MainWindow::RunCommand(int command)
         case kCmdModePeriod: m_modes->SwitchMode(kModePeriod); break;
         case kCmdModeSequence: m_modes->SwitchMode(kModeSequence); break;
         case kCmdCompareSettings: ShowCompareSettings(); break;
+        case kCmdSignificanceSettings: ShowSignificanceSettings(); break;
         case kCmdFilterReport1: EditFilter(0); break;
         case kCmdFilterReport2: EditFilter(1); break;
         case kCmdAnalysisOptions: ShowAnalysisOptions(); break;
@@ -245,6 +255,13 @@ void MainWindow::ShowCompareSettings()
         return;
     m_shell.app.CompareSettings() = dialog.Settings();
     m_modes->Reevaluate();
+}
+
+void MainWindow::ShowSignificanceSettings()
+{
+    SignificanceSettingsDialog dialog(m_shell.app.Significance(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_modes->SetSignificanceSettings(dialog.Settings());
 }
 
 void MainWindow::ShowAnalysisOptions()
