@@ -152,7 +152,8 @@ private slots:
             const int at = RowOf(model, row.value(QStringLiteral("function")).toString());
             QVERIFY(at >= 0);
             for (int side = 0; side < 2; ++side) {
-                const QJsonObject figures = row.value(side == 0 ? QStringLiteral("r1") : QStringLiteral("r2")).toObject();
+                const QString key = side == 0 ? QStringLiteral("r1") : QStringLiteral("r2");
+                const QJsonObject figures = row.value(key).toObject();
                 const int median = side == 0 ? Model::kMedian1Column : Model::kMedian2Column;
                 QCOMPARE(Cell(model, at, median, Model::P50Role).toLongLong(),
                          qint64(figures.value(QStringLiteral("p50")).toDouble()));

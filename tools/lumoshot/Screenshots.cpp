@@ -157,14 +157,18 @@ QStringList TakeScreenshots(const Request& request)
     window.RunCommand(MainWindow::kCmdModeExecTime);
     ShowChangedFunction(window);
     // Scrolled to the figure columns, without the selection over the row's colour.
-    window.ListPane()->View().clearSelection();
+    QTableView& list = window.ListPane()->View();
+    list.clearSelection();
     Settle();
-    window.ListPane()->View().horizontalScrollBar()->setValue(window.ListPane()->View().horizontalScrollBar()->maximum());
-    camera.Take(window, QStringLiteral("%1-execution-times-distribution").arg(number++, 2, 10, QLatin1Char('0')));
-    camera.Take(*window.DistributionDock(), QStringLiteral("%1-distribution-pane").arg(number++, 2, 10, QLatin1Char('0')));
+    list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
+    auto name = [&number](const char* what) {
+        return QStringLiteral("%1-%2").arg(number++, 2, 10, QLatin1Char('0')).arg(QLatin1String(what));
+    };
+    camera.Take(window, name("execution-times-distribution"));
+    camera.Take(*window.DistributionDock(), name("distribution-pane"));
     SignificanceSettingsDialog significance(shell.app.Significance(), &window);
     significance.show();
-    camera.Take(significance, QStringLiteral("%1-significance-settings").arg(number++, 2, 10, QLatin1Char('0')));
+    camera.Take(significance, name("significance-settings"));
     significance.close();
     window.close();
     Settle();

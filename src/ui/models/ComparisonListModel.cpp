@@ -19,7 +19,17 @@ QColor FromColorRef(uint32_t colour)
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
 
-bool IsFigureColumn(int column) { return column >= ComparisonListModel::kMedian1Column && column < ComparisonListModel::kColumnCount; }
+bool IsFigureColumn(int column)
+{
+    return column >= ComparisonListModel::kMedian1Column && column < ComparisonListModel::kColumnCount;
+}
+
+// Numbers to the right; names, texts and verdicts to the left.
+Qt::Alignment Alignment(int column)
+{
+    const bool number = IsFigureColumn(column) && column != ComparisonListModel::kVerdictColumn;
+    return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
 
 // Report #2 for its statistics and percentile columns, else report #1.
 int SideOfColumn(int column)
@@ -32,9 +42,6 @@ bool IsHighColumn(int column)
 {
     return column == ComparisonListModel::kHigh1Column || column == ComparisonListModel::kHigh2Column;
 }
-
-// p-values as the command line prints them ("%.3g").
-QString PText(double p) { return QString::number(p, 'g', 3); }
 
 QString VerdictText(Verdict verdict)
 {
@@ -50,6 +57,8 @@ QString VerdictText(Verdict verdict)
 int VerdictRank(Verdict verdict) { return verdict == Verdict::kSlower ? 0 : verdict == Verdict::kFaster ? 1 : 2; }
 
 }  // namespace
+
+QString ComparisonListModel::PValueText(double p) { return QString::number(p, 'g', 3); }
 
 ComparisonListModel::ComparisonListModel(const ComparisonModes& modes, QObject* parent)
     : QAbstractTableModel(parent), m_modes(modes)
@@ -218,7 +227,7 @@ QString ComparisonListModel::FigureText(const RowSignificance& test, int column)
     if (column == kVerdictColumn)
         return VerdictText(test.verdict);
     if (column == kAdjustedPColumn)
-        return test.Tested() ? PText(test.adjustedP) : QStringLiteral("–");
+        return test.Tested() ? PValueText(test.adjustedP) : QStringLiteral("–");
     const PercentileSummary& side = test.comparison.sides[size_t(SideOfColumn(column))];
     if (side.count == 0)
         return QStringLiteral("–");
@@ -294,15 +303,13 @@ QVariant ComparisonListModel::data(const QModelIndex& index, int role) const
         if (column != kVerdictColumn || test == nullptr || !test->Tested())
             return Text(entry, column);
         return tr("p = %1, adjusted p = %2, Cliff's delta = %3, median shift = %4")
-            .arg(PText(test->comparison.test.p), PText(test->adjustedP))
+            .arg(PValueText(test->comparison.test.p), PValueText(test->adjustedP))
             .arg(test->comparison.test.cliffsDelta, 0, 'f', 3)
             .arg(FromStd(TimeText(test->comparison.medianShift, m_timeUnit, true)));
     }
     case Qt::ForegroundRole: return data.differs ? QVariant() : QVariant(EqualRowColor());
     case Qt::BackgroundRole: return Background(entry, column);
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue((IsFigureColumn(column) && column != kVerdictColumn ? Qt::AlignRight : Qt::AlignLeft) |
-                                   Qt::AlignVCenter);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(Alignment(column));
     case EntryRole: return entry;
     case DiffersRole: return data.differs != 0;
     case CountRole: return QVariant::fromValue(qint64(statistics.count));
@@ -318,9 +325,7 @@ QVariant ComparisonListModel::headerData(int section, Qt::Orientation orientatio
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(
-            (IsFigureColumn(section) && section != kVerdictColumn ? Qt::AlignRight : Qt::AlignLeft) |
-            Qt::AlignVCenter);
+        return QVariant::fromValue(Alignment(section));
     if (role == Qt::ToolTipRole) {
         switch (section) {
         case kMedian1Column: return tr("Median (p50) of the measurements of report #1");

@@ -67,6 +67,8 @@ public:
     // Light amber and light blue: apart for every kind of colour vision.
     static QColor SlowerRowColor() { return QColor(255, 221, 170); }
     static QColor FasterRowColor() { return QColor(194, 215, 255); }
+    // A p-value as the list, the distribution pane and the command line write it ("%.3g").
+    static QString PValueText(double p);
     static constexpr int kTextColumnWidth = 200;
     static constexpr int kReportColumnWidth = 600;
     static constexpr int kFigureColumnWidth = 90;

@@ -6,6 +6,7 @@
 #include "report/TimeText.h"
 #include "ui/bridge/DisplaySettings.h"
 #include "ui/bridge/JobRunner.h"
+#include "ui/models/ComparisonListModel.h"
 #include "ui/views/HistogramView.h"
 
 #include <QGridLayout>
@@ -25,9 +26,6 @@ constexpr int kTextExecutionTime = 29010;
 constexpr int kTextPeriod = 29011;
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
-
-// As the comparison list and the command line write them.
-QString PText(double p) { return QString::number(p, 'g', 3); }
 
 QString ShiftText(int64_t shift, int unit)
 {
@@ -197,20 +195,23 @@ void DistributionPaneDock::UpdateTest()
     } else {
         const RankTest& test = comparison.test;
         lines << tr("Mann–Whitney U = %1, p = %2 (%3)")
-                     .arg(UText(test.u), PText(test.p),
+                     .arg(UText(test.u), ComparisonListModel::PValueText(test.p),
                           test.exact ? tr("exact") : tr("normal approximation with tie correction"));
         lines << tr("Cliff's delta = %1, median shift = %2")
-                     .arg(QString::asprintf("%+.3f", test.cliffsDelta), ShiftText(comparison.medianShift, m_display.TimeUnit()));
+                     .arg(QString::asprintf("%+.3f", test.cliffsDelta),
+                          ShiftText(comparison.medianShift, m_display.TimeUnit()));
         const auto& rows = m_modes.Significance().Rows();
         const RowSignificance* judged =
             rows.size() == m_modes.List().Rows().size() && m_entry >= 0 ? &rows[size_t(m_entry)] : nullptr;
         if (judged == nullptr || !judged->Tested()) {
             lines << tr("Adjusted p and verdict: – (the comparison list was not tested)");
         } else {
-            const QString verdict = judged->verdict == Verdict::kSlower   ? tr("<b>slower</b>: report #2 takes longer")
-                                    : judged->verdict == Verdict::kFaster ? tr("<b>faster</b>: report #2 takes less time")
-                                                                          : tr("<b>no change</b>");
-            lines << tr("Adjusted p = %1 (across the list) · verdict: %2").arg(PText(judged->adjustedP), verdict);
+            const QString verdict = judged->verdict == Verdict::kSlower ? tr("<b>slower</b>: report #2 takes longer")
+                                    : judged->verdict == Verdict::kFaster
+                                        ? tr("<b>faster</b>: report #2 takes less time")
+                                        : tr("<b>no change</b>");
+            lines << tr("Adjusted p = %1 (across the list) · verdict: %2")
+                         .arg(ComparisonListModel::PValueText(judged->adjustedP), verdict);
         }
     }
     m_test->setText(lines.join(QStringLiteral("<br>")));
