@@ -7,10 +7,12 @@
 #include "project/CRAProfileMgr.h"
 #include "ui/dialogs/CompareSettingsDialog.h"
 #include "ui/dialogs/ReportSelectDialog.h"
+#include "ui/dialogs/SignificanceSettingsDialog.h"
 #include "ui/dialogs/TestReportDialog.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -47,6 +49,30 @@ private slots:
         QCOMPARE(edited.largeLimit, 4200);
         QCOMPARE(edited.largeColor, Rgb(1, 2, 3));
         QCOMPARE(edited.smallColor, settings.smallColor);
+    }
+
+    void significanceSettingsKeepValidValuesAndRestoreDefaults()
+    {
+        SignificanceSettings settings;
+        settings.level = 0.01;
+        settings.minimumEffect = 0.33;
+        SignificanceSettingsDialog dialog(settings);
+        QCOMPARE(dialog.Settings(), settings);
+        // Values without trailing zeros.
+        QCOMPARE(dialog.Level()->cleanText(), QStringLiteral("0.01"));
+        QCOMPARE(dialog.MinimumEffect()->cleanText(), QStringLiteral("0.33"));
+
+        // A level of 0 would flag nothing ever, an effect above 1 cannot be reached: the fields hold valid values.
+        dialog.Level()->setValue(0);
+        dialog.MinimumEffect()->setValue(2);
+        QVERIFY(SignificanceSettings::ValidLevel(dialog.Settings().level));
+        QCOMPARE(dialog.Settings().minimumEffect, 1.0);
+        dialog.Level()->setValue(0.000001);
+        QCOMPARE(dialog.Settings().level, 0.000001);
+
+        dialog.RestoreDefaults();
+        QCOMPARE(dialog.Settings(), SignificanceSettings{});
+        QCOMPARE(dialog.Level()->cleanText(), QStringLiteral("0.05"));
     }
 
     void reportSelectionOffersTheNewestTwoAndNeedsBothSides()

@@ -56,6 +56,25 @@ QJsonArray CommandLineRows(ui::test::DemoShell& demo)
     return QJsonDocument::fromJson(mxlumo.readAllStandardOutput()).object().value(QStringLiteral("rows")).toArray();
 }
 
+// Every side's p50 is labelled; labels stay between the strip names left of
+// the plot and the widget's right edge, and the labels of a side never overlap.
+void CheckPercentileLabels(const HistogramView& histogram, const QString& medianLabel)
+{
+    const double plotLeft = histogram.ValueX(0);  // values below the first bin sit at its edge
+    std::array<double, 2> labelsEnd{-1e9, -1e9};
+    std::array<bool, 2> median{};
+    for (const HistogramView::PercentileMark& mark : histogram.PercentileMarks()) {
+        if (mark.labelRect.isEmpty())
+            continue;
+        QVERIFY2(mark.labelRect.left() >= plotLeft - 2, qPrintable(mark.label));
+        QVERIFY2(mark.labelRect.right() <= histogram.width(), qPrintable(mark.label));
+        QVERIFY2(mark.labelRect.left() > labelsEnd[size_t(mark.side)], qPrintable(mark.label));
+        labelsEnd[size_t(mark.side)] = mark.labelRect.right();
+        median[size_t(mark.side)] = median[size_t(mark.side)] || mark.label == medianLabel;
+    }
+    QVERIFY(median[0] && median[1]);
+}
+
 }  // namespace
 
 class TestDistribution : public QObject {
@@ -206,6 +225,12 @@ private slots:
         QVERIFY(!histogram.IsEmpty());
         QVERIFY(histogram.TickLabels().size() >= 2);
         QVERIFY(histogram.ValueX(90) < histogram.ValueX(96));  // the medians in order on the axis
+        CheckPercentileLabels(histogram, QStringLiteral("p50"));
+        // One measurement a side, at both ends of the axis: one label each.
+        window.ListPane()->ActivateRow(RowOf(model, QStringLiteral("main")));
+        CheckPercentileLabels(histogram, QStringLiteral("p50/90/99/99.9"));
+        QCOMPARE(histogram.PercentileMarks().size(), size_t(2));
+        window.ListPane()->ActivateRow(sensor);
 
         // The time unit follows; new settings judge again and keep the pane.
         window.RunCommand(MainWindow::kCmdTimeUnitUs);

@@ -142,7 +142,7 @@ void HistogramView::Layout()
     const int left = line + kPadding + metrics.horizontalAdvance(QStringLiteral("100 %")) + kPadding;
     const int legend = line + kPadding;
     const int strip = line + kMarkerSize + 2;
-    const int top = kPadding + legend + 2 * strip + kPadding;
+    const int top = kPadding + legend + 2 * strip + kPadding + line / 2;
     const int bottom = 2 * line + 2 * kPadding;
     m_plot = QRect(left, top, std::max(10, width() - left - 2 * kPadding - metrics.horizontalAdvance(QLatin1Char('0'))),
                    std::max(10, height() - top - bottom));
@@ -344,45 +344,62 @@ void HistogramView::PaintMedians(QPainter& painter)
     }
 }
 
-void HistogramView::PaintPercentileStrips(QPainter& painter)
+std::vector<HistogramView::PercentileMark> HistogramView::PercentileMarks() const
 {
+    std::vector<PercentileMark> marks;
+    if (m_edges.empty())
+        return marks;
     const QFontMetrics metrics = fontMetrics();
     const int strip = m_strips.height() / 2;
     static const char* const kNames[] = {"p50", "p90", "p99", "p99.9"};
     for (int side = 0; side < 2; ++side) {
         const PercentileSummary& summary = m_sides[size_t(side)];
-        const int bottom = m_strips.top() + (side + 1) * strip - 1;
-        painter.setPen(palette().color(QPalette::Text));
-        painter.drawText(QRect(0, bottom - strip, m_plot.left() - kPadding, strip), Qt::AlignRight | Qt::AlignBottom,
-                         m_names[size_t(side)].section(QLatin1Char(' '), 0, 0));
         if (summary.count == 0)
             continue;
+        const int bottom = m_strips.top() + (side + 1) * strip - 1;
         const int64_t values[] = {summary.p50, summary.p90, summary.p99, summary.p999};
         double labelsEnd = -1e9;
         for (int i = 0; i < 4;) {
             // Percentiles of one value share a marker and a label ("p99/99.9").
-            QString name = QString::fromLatin1(kNames[i]);
+            PercentileMark mark{side, ValueX(values[i]), bottom, QString::fromLatin1(kNames[i]), {}};
             int next = i + 1;
             for (; next < 4 && values[next] == values[i]; ++next)
-                name += QLatin1Char('/') + QString::fromLatin1(kNames[next] + 1);
-            const double x = ValueX(values[i]);
+                mark.label += QLatin1Char('/') + QString::fromLatin1(kNames[next] + 1);
             i = next;
-            QPainterPath marker;
-            marker.moveTo(x, bottom);
-            marker.lineTo(x - kMarkerSize, bottom - kMarkerSize - 1);
-            marker.lineTo(x + kMarkerSize, bottom - kMarkerSize - 1);
-            marker.closeSubpath();
-            painter.fillPath(marker, SideColor(side));
-            // A label that would overlap the one before is left out (the
-            // figures below the plot name them all).
-            const double labelWidth = metrics.horizontalAdvance(name);
-            const double left = std::min(x - labelWidth / 2, width() - kPadding - labelWidth);
-            if (left < labelsEnd + 4)
-                continue;
-            painter.setPen(palette().color(QPalette::Text));
-            painter.drawText(QPointF(left, bottom - kMarkerSize - 3), name);
-            labelsEnd = left + labelWidth;
+            // Centred over the marker, kept right of the strip's name and
+            // inside the widget; a label that would overlap the one before
+            // is left out (the figures below the plot name them all).
+            const double labelWidth = metrics.horizontalAdvance(mark.label);
+            const double left = std::max(std::min(mark.x - labelWidth / 2, width() - kPadding - labelWidth),
+                                         double(m_plot.left() - 2));
+            if (left >= labelsEnd + 4) {
+                mark.labelRect = QRectF(left, bottom - kMarkerSize - 3 - metrics.ascent(), labelWidth, metrics.height());
+                labelsEnd = left + labelWidth;
+            }
+            marks.push_back(mark);
         }
+    }
+    return marks;
+}
+
+void HistogramView::PaintPercentileStrips(QPainter& painter)
+{
+    const int strip = m_strips.height() / 2;
+    painter.setPen(palette().color(QPalette::Text));
+    for (int side = 0; side < 2; ++side) {
+        const int bottom = m_strips.top() + (side + 1) * strip - 1;
+        painter.drawText(QRect(0, bottom - strip, m_plot.left() - kPadding, strip), Qt::AlignRight | Qt::AlignBottom,
+                         m_names[size_t(side)].section(QLatin1Char(' '), 0, 0));
+    }
+    for (const PercentileMark& mark : PercentileMarks()) {
+        QPainterPath marker;
+        marker.moveTo(mark.x, mark.bottom);
+        marker.lineTo(mark.x - kMarkerSize, mark.bottom - kMarkerSize - 1);
+        marker.lineTo(mark.x + kMarkerSize, mark.bottom - kMarkerSize - 1);
+        marker.closeSubpath();
+        painter.fillPath(marker, SideColor(mark.side));
+        if (!mark.labelRect.isEmpty())
+            painter.drawText(mark.labelRect, Qt::AlignLeft | Qt::AlignTop, mark.label);
     }
 }
 

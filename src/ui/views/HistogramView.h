@@ -11,6 +11,7 @@
 
 #include "analysis/SampleComparison.h"
 
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -41,6 +42,17 @@ public:
     double ValueX(int64_t value) const;
     // The time-axis labels as last laid out, in the time unit.
     const QStringList& TickLabels() const { return m_tickLabels; }
+    // A marker of the percentile strips as laid out now: one per distinct
+    // value, its label ("p99/99.9") with an empty rect when it was left out
+    // for want of room.
+    struct PercentileMark {
+        int side;
+        double x;
+        int bottom;
+        QString label;
+        QRectF labelRect;
+    };
+    std::vector<PercentileMark> PercentileMarks() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
