@@ -279,8 +279,11 @@ void HistogramView::PaintLegend(QPainter& painter)
         painter.setPen(QPen(SideColor(side), 2));
         painter.drawLine(box.topLeft(), box.topRight());
         painter.setPen(palette().color(QPalette::Text));
-        const QString name = metrics.elidedText(m_names[size_t(side)], Qt::ElideRight, width() / 2 - 3 * swatch);
-        painter.drawText(QPoint(box.right() + kPadding, y + metrics.ascent()), name);
+        // The first name gets at most half the width, the second what is left.
+        const int textLeft = box.right() + kPadding;
+        const int room = side == 0 ? width() / 2 - 3 * swatch : width() - kPadding - textLeft;
+        const QString name = metrics.elidedText(m_names[size_t(side)], Qt::ElideRight, std::max(room, 0));
+        painter.drawText(QPoint(textLeft, y + metrics.ascent()), name);
         x = box.right() + kPadding + metrics.horizontalAdvance(name) + 3 * kPadding;
     }
 }
@@ -303,7 +306,10 @@ void HistogramView::PaintGrid(QPainter& painter, double maximumShare)
     painter.save();
     painter.translate(metrics.ascent() / 2 + 2, m_plot.center().y());
     painter.rotate(-90);
-    const QString title = metrics.elidedText(tr("Share of measurements"), Qt::ElideRight, m_plot.height());
+    // A short plot gets the short title rather than a clipped one.
+    QString title = tr("Share of measurements");
+    if (metrics.horizontalAdvance(title) > m_plot.height())
+        title = metrics.elidedText(tr("Share"), Qt::ElideRight, m_plot.height());
     painter.drawText(QRect(-m_plot.height() / 2, -metrics.height() / 2, m_plot.height(), metrics.height()),
                      Qt::AlignCenter, title);
     painter.restore();
