@@ -3,20 +3,23 @@
 // reports analysed, their functions paired by name, each row with the
 // statistics texts of both reports, whether they differ and how much.
 // Rows that neither report measured are left out, as in the list.
+//
+// With --fail-on it is a regression gate: exit status 1 when a row meets one
+// of the conditions, each reason on stderr; --format junit writes the rows
+// as a JUnit XML file for CI systems.
 
-#include "app/SequenceFunctionStatistics.h"
-#include "analysis/CFuncPeriodData.h"
-#include "cli/CliFeedback.h"
 #include "cli/Command.h"
+#include "cli/CompareRun.h"
 #include "cli/CompareStatistics.h"
+#include "cli/RegressionGate.h"
 #include "cli/ReportSelection.h"
-#include "compare/CAnalysisFunctionStatistics.h"
-#include "compare/CFuncCompareList.h"
+#include "compare/CoverageDifference.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
-#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -25,18 +28,6 @@ namespace lumo::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr int kProgramTimeUnit = 0;  // the lists' default: nanoseconds
-
-// The name of a row's grade; null for an unmarked row.
-const char* GradeName(CFuncCompareListData::Grade grade)
-{
-    switch (grade) {
-    case CFuncCompareListData::Grade::kLarge: return "large";
-    case CFuncCompareListData::Grade::kSmall: return "small";
-    default: return nullptr;
-    }
-}
 
 Json GradeJson(CFuncCompareListData::Grade grade)
 {
@@ -48,82 +39,6 @@ const char* GradeText(CFuncCompareListData::Grade grade)
 {
     const char* name = GradeName(grade);
     return name ? name : "-";
-}
-
-// A comparison mode of the command: its name, the list's mode number, what
-// the reports must have run for it, where its statistics come from and
-// which function-data table holds its individual measurements. A new mode
-// is one more entry here.
-struct CompareMode {
-    const char* name;
-    int listMode;
-    void (*prepare)(OpenedReports& opened);
-    const IFunctionStatistics& (*statistics)(OpenedReports& opened, int side);
-    CFuncPeriodData& (*measurements)(OpenedReports& opened, int side);
-};
-
-void RunFunctionAnalyses(OpenedReports& opened)
-{
-    opened.RunFunctionAnalyses();
-}
-
-const IFunctionStatistics& FunctionAnalysisStatistics(OpenedReports&, int)
-{
-    static const CAnalysisFunctionStatistics statistics;
-    return statistics;
-}
-
-// Runs the sequence analysis of each report that has not run it yet.
-void RunSequenceAnalyses(OpenedReports& opened)
-{
-    CliNotifier notifier;
-    CliProgress progress;
-    const int reports = opened.Reports().SameReportInBothSlots() ? 1 : 2;
-    for (int index = 0; index < reports; ++index) {
-        CLumoReport& report = opened.Report(index);
-        if (!report.IsSequenceAnalysed() && !report.RunSequenceAnalysis(&notifier, &progress))
-            throw std::runtime_error("the sequence analysis of report #" + std::to_string(index + 1) + " failed");
-    }
-}
-
-// The net times of the calls in each report's sequence table.
-const IFunctionStatistics& SequenceStatistics(OpenedReports& opened, int side)
-{
-    static std::unique_ptr<SequenceFunctionStatistics> statistics[2];
-    statistics[side & 1] = std::make_unique<SequenceFunctionStatistics>(opened.Report(side).SequenceTable());
-    return *statistics[side & 1];
-}
-
-CFuncPeriodData& ExecutionTimes(OpenedReports& opened, int side)
-{
-    return opened.Report(side).FunctionTable(FuncTable::FunctionExecTime);
-}
-
-CFuncPeriodData& Periods(OpenedReports& opened, int side)
-{
-    return opened.Report(side).FunctionTable(FuncTable::FunctionPeriod);
-}
-
-CFuncPeriodData& NetTimes(OpenedReports& opened, int side)
-{
-    return opened.Report(side).SequenceTable();
-}
-
-constexpr int kPeriodListMode = 2;
-
-const CompareMode kModes[] = {
-    {"exec", CFuncCompareList::kExecutionTimeMode, RunFunctionAnalyses, FunctionAnalysisStatistics, ExecutionTimes},
-    {"period", kPeriodListMode, RunFunctionAnalyses, FunctionAnalysisStatistics, Periods},
-    // Net times are times: the rows read as in the execution-time mode.
-    {"sequence", CFuncCompareList::kExecutionTimeMode, RunSequenceAnalyses, SequenceStatistics, NetTimes},
-};
-
-const CompareMode* FindMode(const std::string& name)
-{
-    for (const CompareMode& mode : kModes)
-        if (name == mode.name)
-            return &mode;
-    return nullptr;
 }
 
 Json StatisticsJson(const FunctionStatistics& statistics, const std::string& text)
@@ -138,18 +53,18 @@ Json StatisticsJson(const FunctionStatistics& statistics, const std::string& tex
 class CompareCommand : public Command {
 public:
     std::string Name() const override { return "compare"; }
-    std::string Description() const override { return "the function comparison list of two reports"; }
+    std::string Description() const override
+    {
+        return "the function comparison list of two reports (exit 1 when --fail-on conditions are met)";
+    }
 
     void Configure(CLI::App& app) override
     {
         AddReportOptions(app, m_request, 2);
         m_request.matchSteps = true;
-        std::vector<std::string> names;
-        for (const CompareMode& mode : kModes)
-            names.push_back(mode.name);
         app.add_option("--mode", m_mode, "comparison mode: exec (execution times), period or sequence (net times of calls)")
             ->required()
-            ->check(CLI::IsMember(names));
+            ->check(CLI::IsMember(CompareModeNames()));
         m_smallOption = app.add_option("--small", m_small, "mark differences up to N time-stamp units as small");
         m_largeOption = app.add_option("--large", m_large, "mark differences from N time-stamp units on as large");
         app.add_flag("--stats", m_stats,
@@ -160,61 +75,68 @@ public:
         m_effectOption = app.add_option("--min-effect", m_significance.minimumEffect,
                                         "with --stats: the smallest |Cliff's delta| that counts as a change")
                              ->check(CLI::Range(0.0, 1.0));
-        AddFormatOption(app, m_format, false);
+        app.add_option("--fail-on", m_failOn,
+                       "exit 1 when a row meets the condition (several allowed): large (difference graded large), "
+                       "significant (rank test: slower in #2), lost-coverage (a step ran in #1 only)")
+            ->delimiter(',')
+            ->check(CLI::IsMember(GateConditionNames()));
+        app.add_option("--format", m_format, "output format: text, json or junit (JUnit XML, one test case per function)")
+            ->transform(CLI::IsMember({"text", "json", "junit"}, CLI::ignore_case))
+            ->default_str("text");
     }
 
     int Run() override
     {
-        if (!m_stats && (m_levelOption->count() > 0 || m_effectOption->count() > 0))
+        const bool significantGate = std::find(m_failOn.begin(), m_failOn.end(), "significant") != m_failOn.end();
+        if (!m_stats && !significantGate && (m_levelOption->count() > 0 || m_effectOption->count() > 0))
             throw std::runtime_error("--level and --min-effect need --stats");
         if (m_levelOption->count() > 0 && !SignificanceSettings::ValidLevel(m_significance.level))
             throw std::runtime_error("--level must lie above 0 and at most 1");
-        const CompareMode& mode = *FindMode(m_mode);
+        std::vector<GateCondition> conditions;
+        for (const std::string& name : m_failOn)
+            conditions.push_back(GateConditionNames().at(name));
+        const RegressionGate gate(conditions);
+
         OpenedReports opened(m_request);
-        mode.prepare(opened);
-
-        CLumoCompareSettings settings = opened.App().CompareSettings();
-        if (m_smallOption->count() > 0) {
-            settings.markSmall = true;
-            settings.smallLimit = m_small;
+        ComparisonResult comparison;
+        RunComparison(opened, *FindCompareMode(m_mode), Options(gate), comparison);
+        std::optional<CoverageDifference> coverage;
+        if (gate.Needs(GateCondition::kLostCoverage)) {
+            opened.RunFunctionAnalyses();
+            coverage.emplace();
+            coverage->Build(opened.Report(0).Project(), opened.Report(1).Project());
+            if (coverage->NothingMatched())
+                std::cerr << "mxlumo: " << coverage->Explanation() << '\n';
         }
-        if (m_largeOption->count() > 0) {
-            settings.markLarge = true;
-            settings.largeLimit = m_large;
-        }
-        CFuncCompareList list;
-        if (!list.Fill(&opened.Report(0).Project(), &opened.Report(1).Project()))
-            throw std::runtime_error("the function comparison list could not be filled");
-        list.Evaluate(mode.listMode, mode.statistics(opened, 0), mode.statistics(opened, 1), settings,
-                      kProgramTimeUnit);
-        FuncCompareSignificance significance;
-        if (m_stats)
-            EvaluateSignificance(opened, mode, list, significance);
+        const std::vector<GateCase> cases = gate.Judge(comparison, coverage ? &*coverage : nullptr);
 
-        if (m_format == OutputFormat::Json)
-            PrintJson(list, m_stats ? &significance : nullptr);
+        const FuncCompareSignificance* significance = comparison.tested ? &comparison.significance : nullptr;
+        if (m_format == "junit")
+            WriteJUnit(std::cout, "compare " + m_mode, cases);
+        else if (m_format == "json")
+            PrintJson(comparison.list, significance);
         else if (m_stats)
-            PrintStatisticsText(std::cout, list, significance, kProgramTimeUnit);
+            PrintStatisticsText(std::cout, comparison.list, comparison.significance, kProgramTimeUnit);
         else
-            PrintText(list);
-        return 0;
+            PrintText(comparison.list);
+        std::cout.flush();
+        return PrintGateFailures(std::cerr, cases) ? 1 : 0;
     }
 
 private:
-    // The stored significance settings (read at start-up, as the GUI reads
-    // them), with what the options override.
-    void EvaluateSignificance(OpenedReports& opened, const CompareMode& mode, const CFuncCompareList& list,
-                              FuncCompareSignificance& significance) const
+    CompareOptions Options(const RegressionGate& gate) const
     {
-        SignificanceSettings settings = opened.App().Significance();
+        CompareOptions options;
+        if (m_smallOption->count() > 0)
+            options.small = m_small;
+        if (m_largeOption->count() > 0)
+            options.large = m_large;
+        options.test = m_stats || gate.Needs(GateCondition::kSignificant);
         if (m_levelOption->count() > 0)
-            settings.level = m_significance.level;
+            options.level = m_significance.level;
         if (m_effectOption->count() > 0)
-            settings.minimumEffect = m_significance.minimumEffect;
-        CliProgress progress;
-        if (!significance.Evaluate(list, mode.listMode, mode.measurements(opened, 0), mode.measurements(opened, 1),
-                                   settings, &progress))
-            throw std::runtime_error("the measurements could not be tested");
+            options.minimumEffect = m_significance.minimumEffect;
+        return options;
     }
 
     static void PrintJson(const CFuncCompareList& list, const FuncCompareSignificance* significance)
@@ -260,7 +182,8 @@ private:
     SignificanceSettings m_significance;
     CLI::Option* m_levelOption = nullptr;
     CLI::Option* m_effectOption = nullptr;
-    OutputFormat m_format = OutputFormat::Text;
+    std::vector<std::string> m_failOn;
+    std::string m_format = "text";
 };
 
 }  // namespace

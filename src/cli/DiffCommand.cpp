@@ -9,12 +9,11 @@
 #include "app/CRAEnvDataEx.h"
 #include "cli/CliFeedback.h"
 #include "cli/Command.h"
+#include "cli/RecordLines.h"
 #include "cli/ReportSelection.h"
 #include "compare/CMXTestReportDiff.h"
 #include "platform/ResourceTexts.h"
 #include "report/CMXReportDataMgr.h"
-#include "report/RecordText.h"
-#include "report/ReportDataTextSource.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -29,42 +28,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kDiffTitleText = 29021;
 constexpr int kDiffMessageText = 29022;
-
-// The record texts of one report: the record list's visible columns, the
-// non-empty cells of a record joined by two blanks.
-class RecordLines {
-public:
-    RecordLines(CLumoReport& report, const CRAEnvDataEx& settings)
-        : m_data(report.ReportData()->Data()),
-          m_source(*report.ReportData()),
-          m_text(report.Project(), m_data.Header(), m_source)
-    {
-        m_text.SetOptions(RecordDisplayOptions{});
-        for (const CRepoWndColorCol& column : settings.ColorColumns())
-            if (column.visible)
-                m_kinds.push_back(column.kind);
-    }
-
-    std::string Line(uint64_t record)
-    {
-        RecordRow row;
-        row.row = RowNumber(record);  // the unfiltered list: a row is its record
-        row.record = RecordNumber(record);
-        if (!m_data.ReadRecord(row.record, row.bytes))
-            return std::to_string(record) + "  (unreadable)";
-        std::string line;
-        for (const std::string& cell : m_text.Texts(m_kinds, row))
-            if (!cell.empty())
-                line += (line.empty() ? "" : "  ") + cell;
-        return line;
-    }
-
-private:
-    CMXReportDataEx& m_data;
-    ReportDataTextSource m_source;
-    CRecordText m_text;
-    std::vector<int> m_kinds;
-};
 
 class DiffCommand : public Command {
 public:

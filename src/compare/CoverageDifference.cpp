@@ -132,6 +132,13 @@ void CoverageDifference::AddStep(int side, const CRAStepSimple& step, const CRAS
     m_steps.push_back(entry);
 }
 
+const FunctionCoverage* CoverageDifference::FindFunction(const std::string& sourceText,
+                                                         const std::string& functionText) const
+{
+    const auto it = m_functionIndex.find(sourceText + '\n' + functionText);
+    return it != m_functionIndex.end() ? &m_functions[it->second] : nullptr;
+}
+
 FunctionCoverage& CoverageDifference::FunctionRow(const CRAFuncProp& function)
 {
     const std::string sourceText = SourceTextOf(function);

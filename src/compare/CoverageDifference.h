@@ -97,6 +97,9 @@ public:
     const std::vector<FunctionCoverage>& Functions() const { return m_functions; }
     const std::vector<SourceCoverage>& Sources() const { return m_sources; }
     const CoverageCounts& Totals() const { return m_totals; }
+    // The row of a function by its source text and shown name; null when
+    // it has no steps.
+    const FunctionCoverage* FindFunction(const std::string& sourceText, const std::string& functionText) const;
 
     // Both reports have steps and not one of them could be paired: the
     // builds cannot be compared step by step.

@@ -3,6 +3,7 @@
 #include "mxgen/ProjectBuilder.h"
 #include "mxgen/ReportWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace mxgen {
@@ -78,8 +79,8 @@ constexpr uint32_t kSensorSource = 3;
 // Step numbers within each source, in the order the steps are added below.
 namespace step {
 constexpr uint16_t kMainIn = 1, kMainOut = 2, kInitIn = 3, kInitOut = 4;
-constexpr uint16_t kControlIn = 1, kDecision = 2, kOut = 3, kControlOut = 4, kFilterIn = 5, kFilterOut = 6,
-                   kActuateIn = 7, kWritePort = 8, kActuateOut = 9;
+constexpr uint16_t kControlIn = 1, kDecision = 2, kOut = 3, kSafeOut = 4, kControlOut = 5, kFilterIn = 6,
+                   kFilterOut = 7, kActuateIn = 8, kWritePort = 9, kActuateOut = 10;
 constexpr uint16_t kSensorIn = 1, kSensorOut = 2, kIsrIn = 3, kIsrOut = 4;
 }  // namespace step
 
@@ -95,6 +96,7 @@ constexpr int64_t kRun2Time = 1700003600;
 constexpr int kSensorSlowdown = 6;
 constexpr int kSensorJitter = 3;
 constexpr int kActuateJitter = 4;
+constexpr int kFilterFloor = 60;
 
 // The jitter of one run: a fixed sequence per run, so the demo is the same
 // every time it is written.
@@ -164,6 +166,9 @@ void BuildEnvironment(EnvBuilder& env)
     out.variableFlags = 0x04;  // signed
     out.dumpSize = 4;
     out.expectedValues = "0_400";
+    // The safe branch, "out = 0;": only run 1 ever takes it.
+    GenStep& safeOut = control.AddStep(0x0010, 6);
+    safeOut.texts = {"safe state", "", ""};
     GenStep& controlOut = control.AddStep(0x0040, 9);
     controlOut.execTimePartners = {{control.RefOf(controlIn), GenStepSetting{}}};
     FunctionBuilder& filter = controlSource.AddFunction("filter", 16);
@@ -195,10 +200,12 @@ void BuildEnvironment(EnvBuilder& env)
     drivers.functions = {sensor.Ref(), isr.Ref()};
 }
 
-// Writes the records of one run. Run 2 differs from run 1 in pass 7 (the
-// filtered value, so the decision and the variable), in passes 10..12 (a
-// slower filter), in pass 16 (the timer interrupt is missing) and in a
-// slower sensor read; the times of read_sensor and actuate jitter in both.
+// Writes the records of one run. Run 2 differs from run 1 in passes 0 and 1
+// (its filter's floor keeps the controller out of the safe branch), in pass
+// 7 (the filtered value, so the decision and the variable), in passes
+// 10..12 (a slower filter), in pass 16 (the timer interrupt is missing) and
+// in a slower sensor read; the times of read_sensor and actuate jitter in
+// both.
 uint64_t WriteRun(const std::string& folder, int64_t startTime, bool second)
 {
     Jitter jitter(second ? 0x5EC0D : 0xF1257);
@@ -234,8 +241,15 @@ uint64_t WriteRun(const std::string& folder, int64_t startTime, bool second)
         if (second && pass == 7)
             level += 90;
         last = (last + level) / 2;
+        // Run 2's filter holds its output at kFilterFloor at least, so its
+        // controller never falls into the safe branch as run 1 does while
+        // its filter warms up.
+        const int filtered = second ? std::max(last, kFilterFloor) : last;
         point(kControlSource, step::kDecision, 12);
-        const int32_t value = last > 50 && last < 200 ? last * 2 : 0;
+        const bool inRange = filtered > 50 && filtered < 200;
+        if (!inRange)
+            point(kControlSource, step::kSafeOut, 9);
+        const int32_t value = inRange ? filtered * 2 : 0;
         writer.Add(std::vector<Record>{encode.Variable(kControlSource, step::kOut, at(18))});
         const uint32_t raw = uint32_t(value);
         writer.Add(encode.DumpChunk({uint8_t(raw), uint8_t(raw >> 8), uint8_t(raw >> 16), uint8_t(raw >> 24)}));

@@ -2,8 +2,8 @@
 // The built-in demo workspace: a small controller project (a main loop that
 // reads a sensor, filters the value, decides and actuates, and a timer
 // interrupt on a second core) with one test environment and two recorded
-// runs. Run #2 is run #1 with a changed decision in one pass, a missing
-// interrupt, slower filtering in a few passes and a sensor read that is
+// runs. Run #2 is run #1 with a changed decision in one pass, a safe branch
+// it never takes (run #1 takes it in its first passes), a missing interrupt, slower filtering in a few passes and a sensor read that is
 // slower throughout by a few percent; the sensor read and the actuation
 // jitter in both runs.
 
