@@ -148,15 +148,17 @@ TEST_F(RecordsCommandTest, CsvQuotesCellsWithCommas)
 
 TEST_F(RecordsCommandTest, TextListsTheColumnsThatHaveText)
 {
-    ToolRun run = Mxlumo(Records({"--report", "run1", "--count", "12"}));
+    // Up to the first pass's dump of "out", after its safe-branch step.
+    ToolRun run = Mxlumo(Records({"--report", "run1", "--count", "13"}));
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> lines = Lines(run.out);
-    ASSERT_EQ(lines.size(), 13u);
+    ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(lines[0].rfind("No.", 0), 0u);
     EXPECT_NE(lines[0].find("Time [ns]"), std::string::npos);
     EXPECT_EQ(lines[0].find("Mark type"), std::string::npos);  // empty in every row
-    EXPECT_NE(lines[12].find("***** Dump memory *****"), std::string::npos) << lines[12];
-    EXPECT_NE(lines[12].find("00 00 00 00"), std::string::npos) << lines[12];
+    EXPECT_NE(lines[12].find("safe state"), std::string::npos) << lines[12];
+    EXPECT_NE(lines[13].find("***** Dump memory *****"), std::string::npos) << lines[13];
+    EXPECT_NE(lines[13].find("00 00 00 00"), std::string::npos) << lines[13];
 }
 
 TEST_F(RecordsCommandTest, RowsPastTheEndAreNone)
