@@ -156,7 +156,7 @@ TEST_F(RecordsCommandTest, TextListsTheColumnsThatHaveText)
     EXPECT_EQ(lines[0].rfind("No.", 0), 0u);
     EXPECT_NE(lines[0].find("Time [ns]"), std::string::npos);
     EXPECT_EQ(lines[0].find("Mark type"), std::string::npos);  // empty in every row
-    EXPECT_NE(lines[12].find("safe state"), std::string::npos) << lines[12];
+    EXPECT_NE(lines[11].find("safe state"), std::string::npos) << lines[11];
     EXPECT_NE(lines[13].find("***** Dump memory *****"), std::string::npos) << lines[13];
     EXPECT_NE(lines[13].find("00 00 00 00"), std::string::npos) << lines[13];
 }
