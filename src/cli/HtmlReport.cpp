@@ -211,9 +211,13 @@ void WriteHtmlReport(std::ostream& out, const HtmlReportContent& content)
         << "<meta charset=\"utf-8\" />\n<title>MX-Lumo: " << E(title) << "</title>\n<style>" << kStyle
         << "</style>\n</head>\n<body>\n<h1>MX-Lumo comparison: " << E(title) << "</h1>\n";
     WriteHeaders(out, content);
-    if (content.comparison != nullptr)
+    if (content.comparison != nullptr) {
         WriteComparison(out, content);
-    WriteDistributions(out, content);
+        WriteDistributions(out, content);
+    } else {
+        out << "<h2>Comparison list (" << E(content.mode) << ")</h2>\n<p class=\"note\">No comparison: "
+            << E(content.problem) << "</p>\n";
+    }
     if (content.coverage != nullptr)
         WriteCoverage(out, *content.coverage);
     WriteBlocks(out, content);

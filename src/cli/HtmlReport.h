@@ -50,7 +50,8 @@ struct DiffBlockText {
 struct HtmlReportContent {
     std::array<ReportHeaderInfo, 2> reports;
     std::string mode;
-    const ComparisonResult* comparison = nullptr;
+    const ComparisonResult* comparison = nullptr;  // null when the comparison failed
+    std::string problem;                           // why it failed
     std::vector<FunctionDistribution> distributions;
     const CoverageDifference* coverage = nullptr;
     std::vector<DiffBlockText> blocks;

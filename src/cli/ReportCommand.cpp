@@ -106,21 +106,28 @@ public:
     {
         const CompareMode& mode = *FindCompareMode(m_mode);
         OpenedReports opened(m_request);
-        ComparisonResult comparison;
-        CompareOptions options;
-        options.test = true;
-        RunComparison(opened, mode, options, comparison);
-        opened.RunFunctionAnalyses();
-        CoverageDifference coverage;
-        coverage.Build(opened.Report(0).Project(), opened.Report(1).Project());
-
         HtmlReportContent content;
         content.reports = {HeaderInfo(opened.Report(0)), HeaderInfo(opened.Report(1))};
         content.mode = m_mode;
-        content.comparison = &comparison;
-        content.coverage = &coverage;
-        for (size_t row : MostChangedRows(comparison, kDistributions))
-            content.distributions.push_back(Distribution(opened, mode, comparison, row));
+        // A report the analysis cannot go through still gets its page: the
+        // headers and the record difference, with the reason in place of
+        // the comparison.
+        ComparisonResult comparison;
+        CoverageDifference coverage;
+        try {
+            CompareOptions options;
+            options.test = true;
+            RunComparison(opened, mode, options, comparison);
+            opened.RunFunctionAnalyses();
+            coverage.Build(opened.Report(0).Project(), opened.Report(1).Project());
+            for (size_t row : MostChangedRows(comparison, kDistributions))
+                content.distributions.push_back(Distribution(opened, mode, comparison, row));
+            content.comparison = &comparison;
+            content.coverage = &coverage;
+        } catch (const std::exception& e) {
+            content.distributions.clear();
+            content.problem = e.what();
+        }
         AddDiffBlocks(opened, content);
 
         std::ofstream file(m_htmlFile, std::ios::binary | std::ios::trunc);
@@ -131,7 +138,10 @@ public:
         if (!file)
             throw std::runtime_error("cannot write " + m_htmlFile);
         std::cout << "wrote " << m_htmlFile << '\n';
-        return 0;
+        if (content.problem.empty())
+            return 0;
+        std::cerr << "mxlumo: the page has no comparison: " << content.problem << '\n';
+        return 2;
     }
 
 private:
