@@ -71,6 +71,7 @@ StepEntry AnalysisStepTable::EntryOf(StepRuntime* runtime)
     // Every fact here is settled when the runtime is made.
     StepEntry entry;
     entry.runtime = runtime;
+    entry.function = runtime->function;
     entry.index = runtime->index;
     const auto bit = [&](bool on, StepEntry::Hot hot) {
         if (on)
@@ -82,6 +83,8 @@ StepEntry AnalysisStepTable::EntryOf(StepRuntime* runtime)
     bit(runtime->decisionValue || runtime->variable != nullptr, StepEntry::kTakesValue);
     bit(runtime->measured, StepEntry::kMeasured);
     bit(runtime->listsCheckHits, StepEntry::kListsCheckHits);
+    bit(runtime->funcIn, StepEntry::kFuncIn);
+    bit(runtime->funcOut, StepEntry::kFuncOut);
     return entry;
 }
 
