@@ -137,7 +137,7 @@ NetTimeResult RunNetTimePass(CMXReportDataEx& data, CRAProject& project, CRouted
     AnalysisStepTable steps(*profile, field, project.SourceKeyBase() & ~field.SourceNumberMask(), sections);
     // Function ids of the steps' functions, by step runtime index (0: not known yet).
     std::vector<uint32_t> functionIds;
-    auto functionIdOf = [&](const StepRuntime& step) {
+    auto functionIdOf = [&](const StepEntry& step) {
         if (step.index >= functionIds.size())
             functionIds.resize(size_t(step.index) + 1, 0);
         uint32_t& id = functionIds[step.index];
@@ -180,13 +180,14 @@ NetTimeResult RunNetTimePass(CMXReportDataEx& data, CRAProject& project, CRouted
         MXRecord record;
         if (!records.Read(r, record))
             return NetTimeResult::kReadFailed;
-        const StepRuntime* u = steps.Find(record);
-        if (u == nullptr) {
+        // The step's table entry says all but the keys of a call's table record.
+        const StepEntry& u = steps.FindEntry(record);
+        if (u.runtime == nullptr) {
             ++count.itemsWithoutStep;
         } else {
-            const uint32_t fu = functionIdOf(*u);
-            bool exit = u->funcOut;
-            bool entry = u->funcIn;
+            const uint32_t fu = functionIdOf(u);
+            bool exit = u.Has(StepEntry::kFuncOut);
+            bool entry = u.Has(StepEntry::kFuncIn);
             CNetTimeItem* paused = activations.Find(previous);
             if (paused != nullptr && paused->running) {
                 paused->netTime += t - paused->resumeTime;
@@ -195,7 +196,7 @@ NetTimeResult RunNetTimePass(CMXReportDataEx& data, CRAProject& project, CRouted
                 // (a step that is both FuncIn and FuncOut) ends the call. A
                 // plain FuncIn is no return, even when a second item names
                 // its function at the same record (the route's final item).
-                if (u->funcOut && paused->startRecord == r && previous == fu) {
+                if (u.Has(StepEntry::kFuncOut) && paused->startRecord == r && previous == fu) {
                     entry = false;
                     exit = true;
                 }
@@ -207,7 +208,7 @@ NetTimeResult RunNetTimePass(CMXReportDataEx& data, CRAProject& project, CRouted
                 if (CNetTimeItem* q = activations.Find(fu)) {
                     const uint64_t net = q->netTime + (q->running ? t - q->resumeTime : 0);
                     if (q->entered) {
-                        if (!table.AddRecord(uint32_t(r), int64_t(net), u->sourceKey, u->number,
+                        if (!table.AddRecord(uint32_t(r), int64_t(net), u.runtime->sourceKey, u.runtime->number,
                                              uint32_t(q->startRecord), false))
                             return NetTimeResult::kWriteFailed;
                         ++count.calls;
