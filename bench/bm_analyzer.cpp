@@ -29,6 +29,7 @@
 #include "project/CRAProject.h"
 #include "project/CRASourceProp.h"
 #include "project/CRAStepProp.h"
+#include "project/StepAnalysisResults.h"
 #include "project/CRATestEnv.h"
 #include "report/ReportFolder.h"
 #include "support/ChildRun.h"
@@ -136,6 +137,35 @@ uint64_t TablesChecksum(std::array<lumo::CFuncPeriodData, lumo::kFuncTableCount>
     return hash;
 }
 
+// The figures the analysis leaves in the steps: execution times with their
+// pending starts, periods and last hits, in step order.
+uint64_t StepResultsChecksum(lumo::CRAProject& project)
+{
+    uint64_t hash = lumo::bench::kFnvStart;
+    auto add = [&hash](const auto& value) { hash = lumo::bench::Fnv1a(&value, sizeof value, hash); };
+    for (const auto& source : project.FirstTestEnv()->Sources())
+        for (lumo::CRAFuncProp* function : source->Functions())
+            for (lumo::CRAStepSimple* step : function->Steps()) {
+                add(step->PassCounter());
+                auto* full = dynamic_cast<lumo::CRAStepProp*>(step);
+                if (full == nullptr)
+                    continue;
+                for (const auto& time : full->ExecTimeRecords())
+                    add(time);
+                const lumo::StepAnalysisResults& results = full->Analysis();
+                for (const lumo::PendingStart& pending : results.pendingStarts) {
+                    add(pending.time);
+                    add(pending.record);
+                }
+                add(results.periodCount);
+                add(results.periodMinimum);
+                add(results.periodMaximum);
+                add(results.lastHitTime);
+                add(results.execTimeViolations.size());
+            }
+    return hash;
+}
+
 // Every step measures its own period too: the worst case, a table row per hit.
 void MeasureEveryStepsPeriod(lumo::CRAProject& project)
 {
@@ -187,7 +217,8 @@ int AnalyzeOnce(const std::string& projectFile, const std::string& report, size_
     // LUMO_BENCH_CHECKSUM=1: a hash of every table's bytes, after the
     // measured part, so that a faster build can show it gives the same tables.
     if (std::getenv("LUMO_BENCH_CHECKSUM") != nullptr && withTables)
-        std::printf(" tables_fnv=%016llx", (unsigned long long)TablesChecksum(tables));
+        std::printf(" tables_fnv=%016llx steps_fnv=%016llx", (unsigned long long)TablesChecksum(tables),
+                    (unsigned long long)StepResultsChecksum(project));
     std::printf("\n");
     return ok ? 0 : 1;
 }

@@ -78,12 +78,16 @@ struct alignas(64) StepRuntime {
         bool ownEntry = false;    // a FuncIn step of this step's function
     };
     std::vector<Partner> partners;
+    // Where the pairings of this step's partners start in one flat list of
+    // every step's pairings (in order of the runtimes' making), so that a
+    // measurement finds a pairing with one array index.
+    uint32_t pairingBase = 0;
     // Steps whose execution time this step starts, with this step's place
     // in their partner lists.
     struct StartFor {
         const StepRuntime* end = nullptr;
         uint32_t partner = 0;
-        uint32_t endIndex = 0;  // end->index, known without reading the end step
+        uint32_t pairing = 0;  // end->pairingBase + partner, known without reading the end step
     };
     std::vector<StartFor> startsFor;
     // Steps that count this step, each with the index of this step in that
@@ -218,6 +222,7 @@ private:
     std::vector<StepEntry> m_testPoints;
     std::deque<StepRuntime> m_runtimes;
     std::unordered_map<const CRAStepSimple*, StepRuntime*> m_byStep;
+    uint32_t m_pairingCount = 0;  // pairings of the runtimes made so far
 };
 
 }  // namespace lumo
