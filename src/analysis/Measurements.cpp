@@ -155,9 +155,24 @@ void PeriodMeasurement::WriteBack()
 }
 
 // An execution-time hit reads the pairings of the steps it starts and of
-// its own partners: after the runtime (fetched first), the pairings are
-// fetched a few hits ahead.
+// its own partners: the runtime is fetched first, then its lists of starts
+// and partners, then the pairings they name.
+namespace {
+
+constexpr size_t kListsAhead = 8;
 constexpr size_t kPairingsAhead = 4;
+
+void PrefetchLists(const StepRuntime& s)
+{
+    if (!s.hasExecTimeWork)
+        return;
+    if (!s.startsFor.empty())
+        __builtin_prefetch(s.startsFor.data());
+    if (!s.partners.empty())
+        __builtin_prefetch(s.partners.data());
+}
+
+}  // namespace
 
 void ExecTimeMeasurement::PrefetchPairings(const StepRuntime& s) const
 {
@@ -177,6 +192,8 @@ void ExecTimeMeasurement::Process(const HitChunk& hits)
     for (size_t i = 0; i < hits.size(); ++i) {
         if (i + kStepAhead < hits.size() && ahead[i + kStepAhead].step != nullptr)
             PrefetchRuntime(ahead[i + kStepAhead].step);
+        if (i + kListsAhead < hits.size() && ahead[i + kListsAhead].step != nullptr)
+            PrefetchLists(*ahead[i + kListsAhead].step);
         if (i + kPairingsAhead < hits.size() && ahead[i + kPairingsAhead].step != nullptr)
             PrefetchPairings(*ahead[i + kPairingsAhead].step);
         const AnalysisHit& hit = hits.begin()[i];
