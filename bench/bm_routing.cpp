@@ -31,35 +31,43 @@ using lumo::bench::Seconds;
 
 namespace {
 
-// Every route item; a function id is hashed as its function's source key and name (ids
-// depend on the order the pass met the functions in).
-uint64_t RouteChecksum(lumo::CRoutedItemList& route)
+// FNV-1a over count elements, each read by read(i, element) and added by
+// add(element, hash); 0 when one cannot be read.
+template <typename Element, typename Read, typename Add>
+uint64_t Checksum(uint64_t count, Read read, Add add)
 {
     uint64_t hash = lumo::bench::kFnvStart;
-    for (uint64_t i = 0; i < route.Count(); ++i) {
-        lumo::stRoutedItem item;
-        if (!route.Read(i, item))
+    for (uint64_t i = 0; i < count; ++i) {
+        Element element;
+        if (!read(i, element))
             return 0;
-        const lumo::CRAFuncProp* function = route.Function(item.function);
-        const std::string name =
-            function != nullptr ? std::to_string(function->Key().Value()) + ":" + function->Name() : std::string();
-        item.function = 0;
-        hash = lumo::bench::Fnv1a(&item, sizeof item, hash);
-        hash = lumo::bench::Fnv1a(name.data(), name.size() + 1, hash);
+        hash = add(element, hash);
     }
     return hash;
 }
 
+// Every route item; a function id is hashed as its function's source key and name (ids
+// depend on the order the pass met the functions in).
+uint64_t RouteChecksum(lumo::CRoutedItemList& route)
+{
+    return Checksum<lumo::stRoutedItem>(
+        route.Count(), [&](uint64_t i, lumo::stRoutedItem& item) { return route.Read(i, item); },
+        [&](lumo::stRoutedItem item, uint64_t hash) {
+            const lumo::CRAFuncProp* function = route.Function(item.function);
+            const std::string name = function != nullptr
+                                         ? std::to_string(function->Key().Value()) + ":" + function->Name()
+                                         : std::string();
+            item.function = 0;
+            hash = lumo::bench::Fnv1a(&item, sizeof item, hash);
+            return lumo::bench::Fnv1a(name.data(), name.size() + 1, hash);
+        });
+}
+
 uint64_t TableChecksum(lumo::CFuncPeriodData& table)
 {
-    uint64_t hash = lumo::bench::kFnvStart;
-    for (uint64_t i = 0; i < table.Count(); ++i) {
-        lumo::stFuncPeriod record;
-        if (!table.ReadRecord(i, record))
-            return 0;
-        hash = lumo::bench::Fnv1a(&record, sizeof record, hash);
-    }
-    return hash;
+    return Checksum<lumo::stFuncPeriod>(
+        table.Count(), [&](uint64_t i, lumo::stFuncPeriod& record) { return table.ReadRecord(i, record); },
+        [](const lumo::stFuncPeriod& record, uint64_t hash) { return lumo::bench::Fnv1a(&record, sizeof record, hash); });
 }
 
 }  // namespace
