@@ -5,32 +5,35 @@
 //
 //   bm_analyzer WORKSPACE [--chunk N] [--threads 1|3] [--runs R]
 //        WORKSPACE is what "mxgen scale WORKSPACE --records N" wrote (the
-//        report WORKSPACE/Scale/Run1); the project of the analysis is
-//        written beside it once (WORKSPACE/analysis); prints records per
-//        second, the ratios to both references and the peak memory of each
-//        figure (best of R runs, default 3)
-//   bm_analyzer analyze PROJECT_FILE REPORT_FOLDER CHUNK THREADS [no-tables]
+//        report WORKSPACE/Scale/Run1 with its project WORKSPACE/project.prj);
+//        prints records per second, the ratios to both references and the
+//        peak memory of each figure (best of R runs, default 3)
+//   bm_analyzer analyze PROJECT_FILE REPORT_FOLDER CHUNK THREADS [no-tables|step-periods]
 //        one analysis; prints "seconds=S cpu=C records=N hits=H measurements=M
-//        maxrss_kb=K" (LUMO_BENCH_TABLES: folder of the tables' files;
-//        LUMO_BENCH_CHECKSUM=1 adds "tables_fnv=X", a hash of every table's
-//        records, to show that a change leaves the tables as they were)
+//        maxrss_kb=K" (LUMO_BENCH_TABLES: folder of the tables' files, default
+//        "tables" beside the project; LUMO_BENCH_CHECKSUM=1 adds "tables_fnv=X",
+//        a hash of every table's records, to show that a change leaves the
+//        tables as they were). step-periods: every step measures its own
+//        period as well (switched on in the loaded project).
 //
 // The report is the mixture "mxgen scale" writes (several hundred functions,
 // nested calls on two cores, tasks switched by events, variables, writes,
-// performance and analog records). Its own project marks the functions' body
-// steps idle, and a test-point record of a step that is no code step ends an
-// analysis; so the analysis reads the same report with a project of the same
-// functions and step numbers whose body steps are statements.
+// performance and analog records), analysed with the workspace's project:
+// functions measure their periods and execution times.
 
 #include "analysis/CEventTriggerArray.h"
 #include "analysis/CFuncPeriodData.h"
 #include "analysis/CRAAnalyzer.h"
 #include "platform/INotifier.h"
+#include "project/CRAFuncProp.h"
 #include "project/CRAProject.h"
+#include "project/CRASourceProp.h"
+#include "project/CRAStepProp.h"
+#include "project/StepAnalysisResults.h"
+#include "project/CRATestEnv.h"
 #include "report/ReportFolder.h"
 #include "support/ChildRun.h"
 #include "support/ScaleBench.h"
-#include "support/StatementProject.h"
 
 #include <array>
 #include <cstdio>
@@ -134,12 +137,54 @@ uint64_t TablesChecksum(std::array<lumo::CFuncPeriodData, lumo::kFuncTableCount>
     return hash;
 }
 
-int AnalyzeOnce(const std::string& projectFile, const std::string& report, size_t chunk, int threads, bool withTables)
+// The figures the analysis leaves in the steps: execution times with their
+// pending starts, periods and last hits, in step order.
+uint64_t StepResultsChecksum(lumo::CRAProject& project)
+{
+    uint64_t hash = lumo::bench::kFnvStart;
+    auto add = [&hash](const auto& value) { hash = lumo::bench::Fnv1a(&value, sizeof value, hash); };
+    for (const auto& source : project.FirstTestEnv()->Sources())
+        for (lumo::CRAFuncProp* function : source->Functions())
+            for (lumo::CRAStepSimple* step : function->Steps()) {
+                add(step->PassCounter());
+                auto* full = dynamic_cast<lumo::CRAStepProp*>(step);
+                if (full == nullptr)
+                    continue;
+                for (const auto& time : full->ExecTimeRecords())
+                    add(time);
+                const lumo::StepAnalysisResults& results = full->Analysis();
+                for (const lumo::PendingStart& pending : results.pendingStarts) {
+                    add(pending.time);
+                    add(pending.record);
+                }
+                add(results.periodCount);
+                add(results.periodMinimum);
+                add(results.periodMaximum);
+                add(results.lastHitTime);
+                add(results.execTimeViolations.size());
+            }
+    return hash;
+}
+
+// Every step measures its own period too: the worst case, a table row per hit.
+void MeasureEveryStepsPeriod(lumo::CRAProject& project)
+{
+    for (const auto& source : project.FirstTestEnv()->Sources())
+        for (lumo::CRAFuncProp* function : source->Functions())
+            for (lumo::CRAStepSimple* step : function->Steps())
+                if (auto* full = dynamic_cast<lumo::CRAStepProp*>(step))
+                    full->SetActiveFlag(true);
+}
+
+int AnalyzeOnce(const std::string& projectFile, const std::string& report, size_t chunk, int threads, bool withTables,
+                bool stepPeriods)
 {
     lumo::bench::ScaleProject scale;
     if (!scale.Load(projectFile))
         return 2;
     lumo::CRAProject& project = scale.project;
+    if (stepPeriods)
+        MeasureEveryStepsPeriod(project);
     // The tables' temporary files: beside the workspace, or where LUMO_BENCH_TABLES says.
     const char* tablesEnv = std::getenv("LUMO_BENCH_TABLES");
     const std::string tableFolder =
@@ -172,7 +217,8 @@ int AnalyzeOnce(const std::string& projectFile, const std::string& report, size_
     // LUMO_BENCH_CHECKSUM=1: a hash of every table's bytes, after the
     // measured part, so that a faster build can show it gives the same tables.
     if (std::getenv("LUMO_BENCH_CHECKSUM") != nullptr && withTables)
-        std::printf(" tables_fnv=%016llx", (unsigned long long)TablesChecksum(tables));
+        std::printf(" tables_fnv=%016llx steps_fnv=%016llx", (unsigned long long)TablesChecksum(tables),
+                    (unsigned long long)StepResultsChecksum(project));
     std::printf("\n");
     return ok ? 0 : 1;
 }
@@ -184,7 +230,7 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "analyze" && args.size() >= 5)
         return AnalyzeOnce(args[1], args[2], std::strtoull(args[3].c_str(), nullptr, 10), std::atoi(args[4].c_str()),
-                           args.size() < 6 || args[5] != "no-tables");
+                           args.size() < 6 || args[5] != "no-tables", args.size() >= 6 && args[5] == "step-periods");
 
     std::string workspace;
     size_t chunk = 65536;
@@ -210,17 +256,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bm_analyzer: %s holds no report written by mxgen scale\n", work.c_str());
         return 2;
     }
-    const fs::path analysisFolder = work / "analysis";
-    const std::string projectFile = (analysisFolder / "project.prj").string();
-    const fs::path everyStepFolder = work / "analysis-step-periods";
-    const std::string everyStepProject = (everyStepFolder / "project.prj").string();
-    for (const auto& [folder, everyStep] : {std::pair{analysisFolder, false}, std::pair{everyStepFolder, true}}) {
-        if (!fs::exists(folder / ".complete")) {
-            fs::remove_all(folder);
-            lumo::bench::WriteStatementProject(folder.string(), everyStep);
-            std::ofstream(folder / ".complete") << "done\n";
-        }
-    }
+    const std::string projectFile = (work / "project.prj").string();
     const std::vector<std::string> files = lumo::ListDataFiles(report);
     uint64_t bytes = 0;
     for (const std::string& f : files)
@@ -228,7 +264,7 @@ int main(int argc, char** argv)
 
     const std::string self = fs::canonical("/proc/self/exe").string();
     const std::string scan = (fs::path(self).parent_path() / "bm_step_scan").string();
-    const std::string scratch = (analysisFolder / "figure.txt").string();
+    const std::string scratch = (work / "figure.txt").string();
     std::vector<std::string> cat = {"cat"};
     cat.insert(cat.end(), files.begin(), files.end());
     Spawn(cat, "/dev/null");  // into the page cache
@@ -240,8 +276,9 @@ int main(int argc, char** argv)
     const Figure withoutTables =
         Best(runs, {self, "analyze", projectFile, report, std::to_string(chunk), std::to_string(threads), "no-tables"},
              true, scratch);
-    const Figure everyStep = Best(
-        runs, {self, "analyze", everyStepProject, report, std::to_string(chunk), std::to_string(threads)}, true, scratch);
+    const Figure everyStep =
+        Best(runs, {self, "analyze", projectFile, report, std::to_string(chunk), std::to_string(threads), "step-periods"},
+             true, scratch);
 
     const uint64_t records = std::strtoull(Field(analysis.line, "records").c_str(), nullptr, 10);
     const double n = double(records);

@@ -10,7 +10,8 @@
 //   bm_filter phase PHASE PROJECT REPORT one measured loader pass on a
 //                                        workspace written by "mxgen scale"
 //                                        (used by scripts/bench); prints
-//                                        "seconds=S rows=R maxrss_kb=K"
+//                                        "seconds=S cpu=C rows=R maxrss_kb=K" (LUMO_BENCH_CHECKSUM=1
+//                                        adds "rows_fnv=X", a hash of the rows)
 //   PHASE: filter (functions, time range, cores) | filter-time (time range
 //          and cores: no binding)
 
@@ -112,11 +113,16 @@ int RunPhase(const std::string& phase, const std::string& projectFile, const std
     }
     CRARepViewFilter& filter = SavedFilter(workspace.project);
     SetFilter(filter, mgr.Data(), phase == "filter");
+    const double cpuBefore = bench::CpuSeconds();
     const double seconds = FilterPass(mgr, filter);
+    const double cpu = bench::CpuSeconds() - cpuBefore;
     if (seconds < 0)
         return 2;
-    std::printf("seconds=%.4f rows=%llu maxrss_kb=%ld\n", seconds,
+    std::printf("seconds=%.4f cpu=%.4f rows=%llu maxrss_kb=%ld", seconds, cpu,
                 static_cast<unsigned long long>(mgr.Data().RowCount()), PeakMemoryKb());
+    if (bench::ChecksumWanted())
+        std::printf(" rows_fnv=%016llx", static_cast<unsigned long long>(bench::RowsChecksum(mgr.Data())));
+    std::printf("\n");
     return 0;
 }
 

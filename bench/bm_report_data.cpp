@@ -8,8 +8,10 @@
 //                                        one measured phase on a workspace
 //                                        written by "mxgen scale" (used by
 //                                        scripts/bench); prints one line
-//                                        "seconds=S median_us=M p99_us=P
-//                                        rows=R maxrss_kb=K"
+//                                        "seconds=S cpu=C median_us=M p99_us=P
+//                                        rows=R maxrss_kb=K" (cpu: of a loader
+//                                        pass; LUMO_BENCH_CHECKSUM=1 adds
+//                                        "rows_fnv=X", a hash of the rows)
 //   PHASE: open | load | load-nobind | load-plain (no filter: the reads
 //          alone) | rows | filtered-rows
 
@@ -78,13 +80,16 @@ int RunPhase(const std::string& phase, const std::string& projectFile, const std
     double seconds = Seconds(start);
     lumo::CMXReportDataEx& data = mgr.Data();
     Reads reads;
+    double cpu = 0;
     if (phase == "load" || phase == "load-nobind" || phase == "load-plain" || phase == "filtered-rows") {
         if (phase != "load-plain")
             data.SetViewFilter(std::make_unique<lumo::KeepEveryRecordHook>(phase != "load-nobind"));
         start = Clock::now();
+        const double cpuBefore = lumo::bench::CpuSeconds();
         if (data.Load(nullptr) != 1)
             return 2;
         seconds = Seconds(start);
+        cpu = lumo::bench::CpuSeconds() - cpuBefore;
     }
     if (phase == "rows" || phase == "filtered-rows") {
         start = Clock::now();
@@ -94,8 +99,11 @@ int RunPhase(const std::string& phase, const std::string& projectFile, const std
         std::fprintf(stderr, "unknown phase %s\n", phase.c_str());
         return 2;
     }
-    std::printf("seconds=%.4f median_us=%.2f p99_us=%.2f rows=%llu maxrss_kb=%ld\n", seconds, reads.median, reads.p99,
-                static_cast<unsigned long long>(data.RowCount()), PeakMemoryKb());
+    std::printf("seconds=%.4f cpu=%.4f median_us=%.2f p99_us=%.2f rows=%llu maxrss_kb=%ld", seconds, cpu, reads.median,
+                reads.p99, static_cast<unsigned long long>(data.RowCount()), PeakMemoryKb());
+    if (lumo::bench::ChecksumWanted())
+        std::printf(" rows_fnv=%016llx", static_cast<unsigned long long>(lumo::bench::RowsChecksum(data)));
+    std::printf("\n");
     return 0;
 }
 

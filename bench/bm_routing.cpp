@@ -6,11 +6,14 @@
 //
 // "route" times the route pass alone; "nettime" routes first (not timed) and
 // then times the net-time pass. Prints one line:
-// "seconds=S records=N items=I calls=C maxrss_kb=K".
+// "seconds=S cpu=C records=N items=I calls=C maxrss_kb=K"; LUMO_BENCH_CHECKSUM=1
+// adds "route_fnv=X" (a hash of every route item, with the function's name
+// for its id) and, for "nettime", "net_fnv=X" (a hash of the sequence table).
 
 #include "analysis/CFuncPeriodData.h"
 #include "analysis/NetTimePass.h"
 #include "analysis/RoutePass.h"
+#include "project/CRAFuncProp.h"
 #include "project/CRAProject.h"
 #include "report/CMXReportDataMgr.h"
 #include "routing/CRoutedCoreProcTable.h"
@@ -25,6 +28,49 @@
 using lumo::bench::Clock;
 using lumo::bench::PeakMemoryKb;
 using lumo::bench::Seconds;
+
+namespace {
+
+// FNV-1a over count elements, each read by read(i, element) and added by
+// add(element, hash); 0 when one cannot be read.
+template <typename Element, typename Read, typename Add>
+uint64_t Checksum(uint64_t count, Read read, Add add)
+{
+    uint64_t hash = lumo::bench::kFnvStart;
+    for (uint64_t i = 0; i < count; ++i) {
+        Element element;
+        if (!read(i, element))
+            return 0;
+        hash = add(element, hash);
+    }
+    return hash;
+}
+
+// Every route item; a function id is hashed as its function's source key and name (ids
+// depend on the order the pass met the functions in).
+uint64_t RouteChecksum(lumo::CRoutedItemList& route)
+{
+    return Checksum<lumo::stRoutedItem>(
+        route.Count(), [&](uint64_t i, lumo::stRoutedItem& item) { return route.Read(i, item); },
+        [&](lumo::stRoutedItem item, uint64_t hash) {
+            const lumo::CRAFuncProp* function = route.Function(item.function);
+            const std::string name = function != nullptr
+                                         ? std::to_string(function->Key().Value()) + ":" + function->Name()
+                                         : std::string();
+            item.function = 0;
+            hash = lumo::bench::Fnv1a(&item, sizeof item, hash);
+            return lumo::bench::Fnv1a(name.data(), name.size() + 1, hash);
+        });
+}
+
+uint64_t TableChecksum(lumo::CFuncPeriodData& table)
+{
+    return Checksum<lumo::stFuncPeriod>(
+        table.Count(), [&](uint64_t i, lumo::stFuncPeriod& record) { return table.ReadRecord(i, record); },
+        [](const lumo::stFuncPeriod& record, uint64_t hash) { return lumo::bench::Fnv1a(&record, sizeof record, hash); });
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -49,6 +95,7 @@ int main(int argc, char** argv)
     route.SetTempFolder(temp);
 
     lumo::RoutePass pass(&project);
+    double cpuBefore = lumo::bench::CpuSeconds();
     Clock::time_point start = Clock::now();
     if (!pass.Run(report, tasks, timeline, route, nullptr)) {
         std::fprintf(stderr, "bm_routing: the route pass failed at record %llu\n",
@@ -56,7 +103,9 @@ int main(int argc, char** argv)
         return 2;
     }
     double seconds = Seconds(start);
+    double cpu = lumo::bench::CpuSeconds() - cpuBefore;
     uint64_t calls = 0;
+    uint64_t netHash = lumo::bench::kFnvStart;
     if (phase == "nettime") {
         lumo::CMXReportDataMgr mgr;
         lumo::ReportOpenOptions options;
@@ -70,16 +119,26 @@ int main(int argc, char** argv)
         if (!table.Open(lumo::kSequenceTableName))
             return 2;
         table.SetDescriptor(mgr.Data().Field());
+        cpuBefore = lumo::bench::CpuSeconds();
         start = Clock::now();
         if (lumo::RunNetTimePass(mgr.Data(), project, route, table, nullptr) != lumo::NetTimeResult::kOk) {
             std::fprintf(stderr, "bm_routing: the net-time pass failed\n");
             return 2;
         }
         seconds = Seconds(start);
+        cpu = lumo::bench::CpuSeconds() - cpuBefore;
         calls = table.Count();
+        if (lumo::bench::ChecksumWanted())
+            netHash = TableChecksum(table);
     }
-    std::printf("seconds=%.4f records=%llu items=%llu calls=%llu maxrss_kb=%ld\n", seconds,
+    std::printf("seconds=%.4f cpu=%.4f records=%llu items=%llu calls=%llu maxrss_kb=%ld", seconds, cpu,
                 (unsigned long long)pass.Counters().records, (unsigned long long)route.Count(),
                 (unsigned long long)calls, PeakMemoryKb());
+    if (lumo::bench::ChecksumWanted()) {
+        std::printf(" route_fnv=%016llx", (unsigned long long)RouteChecksum(route));
+        if (phase == "nettime")
+            std::printf(" net_fnv=%016llx", (unsigned long long)netHash);
+    }
+    std::printf("\n");
     return 0;
 }

@@ -15,8 +15,7 @@
 //     groups=S maxrss_kb=K"
 //
 // The reports are two runs of the "mxgen scale" generator with different
-// seeds, read with a project whose body steps are statements ("mxgen
-// scale"'s own marks them idle, which ends an analysis).
+// seeds, with the generator's own project listing both.
 
 #include "analysis/CFuncPeriodData.h"
 #include "analysis/CFuncPeriodIdx.h"
@@ -24,10 +23,10 @@
 #include "analysis/SampleComparison.h"
 #include "analysis/SortedMeasurementGroups.h"
 #include "mxgen/ScaleReport.h"
+#include "mxgen/ScaleWorkspace.h"
 #include "report/ReportFolder.h"
 #include "support/ChildRun.h"
 #include "support/ScaleBench.h"
-#include "support/StatementProject.h"
 
 #include <array>
 #include <cstdio>
@@ -133,7 +132,7 @@ void EnsureWorkspace(const fs::path& work, uint64_t records)
     fs::remove_all(work);
     fs::create_directories(work);
     std::printf("writing two reports of %llu records into %s ...\n", (unsigned long long)records, work.c_str());
-    lumo::bench::WriteStatementProject(work.string(), false, {"Run1", "Run2"});
+    mxgen::WriteScaleProject(work.string(), mxgen::ScaleOptions{}, {{"Run1", "seed 1"}, {"Run2", "seed 2"}});
     for (int run = 1; run <= 2; ++run) {
         mxgen::ScaleOptions options;
         options.records = records;

@@ -1,6 +1,7 @@
 #include "support/ScaleBench.h"
 
 #include "project/ProjectFileReader.h"
+#include "report/CReportSharedBase.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,28 @@ double CpuSeconds()
     ::getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+bool ChecksumWanted() { return std::getenv("LUMO_BENCH_CHECKSUM") != nullptr; }
+
+uint64_t Fnv1a(const void* bytes, size_t size, uint64_t hash)
+{
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ p[i]) * 0x100000001b3ull;
+    return hash;
+}
+
+uint64_t RowsChecksum(CReportSharedBase& data)
+{
+    uint64_t hash = kFnvStart;
+    const uint64_t rows = data.RowCount();
+    for (uint64_t row = 0; row < rows; ++row) {
+        const std::optional<RecordNumber> record = data.RowToRecord(RowNumber(row));
+        const uint64_t value = record ? record->Value() : ~uint64_t(0);
+        hash = Fnv1a(&value, sizeof value, hash);
+    }
+    return Fnv1a(&rows, sizeof rows, hash);
 }
 
 bool ScaleProject::Load(const std::string& projectFile)

@@ -8,7 +8,13 @@
 #include "mxgen/ScaleWorkspace.h"
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+
+namespace lumo {
+class CReportSharedBase;
+}
 
 namespace lumo::bench {
 
@@ -23,6 +29,15 @@ long PeakMemoryKb();
 long PeakResidentKb();
 // User and system time of every thread of this process so far.
 double CpuSeconds();
+
+// Whether LUMO_BENCH_CHECKSUM asks for a hash of a figure's results (after
+// the measured part), so that a faster build can show it gives the same ones.
+bool ChecksumWanted();
+// FNV-1a over bytes, continued from hash.
+inline constexpr uint64_t kFnvStart = 0xcbf29ce484222325ull;
+uint64_t Fnv1a(const void* bytes, size_t size, uint64_t hash = kFnvStart);
+// A hash of which records a report's rows show, in row order.
+uint64_t RowsChecksum(CReportSharedBase& data);
 
 // The report's own project: the workspace's project file with its one
 // environment "Scale".

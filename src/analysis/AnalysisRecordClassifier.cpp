@@ -159,8 +159,12 @@ AnalysisRecordClassifier::Result AnalysisRecordClassifier::Classify(const MXReco
                                                                     RecordNumber first, HitChunk& hits)
 {
     const CMXReportField& f = m_field;
-    constexpr size_t kAhead = 8;  // records whose step is fetched ahead
+    // A record's step entry is fetched early, then the tally it names.
+    constexpr size_t kAhead = 8;
+    constexpr size_t kEntryAhead = 16;
     for (size_t i = 0; i < count; ++i) {
+        if (i + kEntryAhead < count)
+            m_steps.PrefetchEntry(records[i + kEntryAhead]);
         if (i + kAhead < count)
             PrefetchTally(records[i + kAhead]);
         const MXRecord& record = records[i];

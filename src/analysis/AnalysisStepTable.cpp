@@ -71,6 +71,7 @@ StepEntry AnalysisStepTable::EntryOf(StepRuntime* runtime)
     // Every fact here is settled when the runtime is made.
     StepEntry entry;
     entry.runtime = runtime;
+    entry.function = runtime->function;
     entry.index = runtime->index;
     const auto bit = [&](bool on, StepEntry::Hot hot) {
         if (on)
@@ -82,6 +83,8 @@ StepEntry AnalysisStepTable::EntryOf(StepRuntime* runtime)
     bit(runtime->decisionValue || runtime->variable != nullptr, StepEntry::kTakesValue);
     bit(runtime->measured, StepEntry::kMeasured);
     bit(runtime->listsCheckHits, StepEntry::kListsCheckHits);
+    bit(runtime->funcIn, StepEntry::kFuncIn);
+    bit(runtime->funcOut, StepEntry::kFuncOut);
     return entry;
 }
 
@@ -132,12 +135,17 @@ StepRuntime* AnalysisStepTable::RuntimeOf(CRAStepSimple* step, uint32_t recordSo
                                rt.funcOut && rt.function != nullptr && (partner->FlagWord() & kFuncEntry) != 0 &&
                                    partner->Function() == rt.function});
     }
+    rt.pairingBase = m_pairingCount;
+    m_pairingCount += static_cast<uint32_t>(rt.partners.size());
     // The steps this one starts get their runtimes now, before any hit of
     // this step reaches a measurement thread.
     for (CRAStepProp* end : prop.ExecTimeEndSteps()) {
         const size_t place = IndexIn(end->ExecTimePartners(), &prop);
         StepRuntime* endRuntime = RuntimeOf(end, recordSourceKey, true);
-        rt.startsFor.push_back({endRuntime, static_cast<uint32_t>(place), endRuntime->index});
+        if (place >= endRuntime->partners.size())
+            continue;  // not among the end step's partners: no pairing to start
+        rt.startsFor.push_back(
+            {endRuntime, static_cast<uint32_t>(place), endRuntime->pairingBase + static_cast<uint32_t>(place)});
     }
     for (CRAStepProp* boundary : prop.ExecCountEndSteps())
         rt.countedBy.emplace_back(boundary, IndexIn(boundary->ExecCountPartners(), &prop));

@@ -78,12 +78,16 @@ struct alignas(64) StepRuntime {
         bool ownEntry = false;    // a FuncIn step of this step's function
     };
     std::vector<Partner> partners;
+    // Where the pairings of this step's partners start in one flat list of
+    // every step's pairings (in order of the runtimes' making), so that a
+    // measurement finds a pairing with one array index.
+    uint32_t pairingBase = 0;
     // Steps whose execution time this step starts, with this step's place
     // in their partner lists.
     struct StartFor {
         const StepRuntime* end = nullptr;
         uint32_t partner = 0;
-        uint32_t endIndex = 0;  // end->index, known without reading the end step
+        uint32_t pairing = 0;  // end->pairingBase + partner, known without reading the end step
     };
     std::vector<StartFor> startsFor;
     // Steps that count this step, each with the index of this step in that
@@ -94,7 +98,8 @@ struct alignas(64) StepRuntime {
 // What the table keeps for a step number: the runtime and the few facts the
 // classification tests at every record, so that most records never touch
 // the runtime itself (a report's steps are too many for their runtimes to
-// stay cached; the entries of a source take 16 bytes a step).
+// stay cached; the entries of a source take 24 bytes a step). The route
+// pass needs no more than the entry.
 struct StepEntry {
     enum Hot : uint16_t {
         kCode = 1 << 0,
@@ -103,8 +108,11 @@ struct StepEntry {
         kTakesValue = 1 << 3,  // its variable records carry a value to take
         kMeasured = 1 << 4,
         kListsCheckHits = 1 << 5,
+        kFuncIn = 1 << 6,
+        kFuncOut = 1 << 7,
     };
     StepRuntime* runtime = nullptr;
+    CRAFuncProp* function = nullptr;  // the runtime's function
     uint32_t index = 0;  // the runtime's index
     uint16_t hot = 0;
 
@@ -141,6 +149,13 @@ public:
         const Page* page = m_pages[(SourceNumberOf(record) >> 4) & kPageIndexMask];
         const uint16_t number = StepNumberOf(record);
         return page != nullptr && number < page->size() ? &(*page)[number] : nullptr;
+    }
+    // Asks the memory system early for the entry a record will need (a
+    // stage before Prefetch, which reads the entry).
+    void PrefetchEntry(const MXRecord& record) const
+    {
+        if (const StepEntry* entry = PeekEntry(record))
+            __builtin_prefetch(entry);
     }
     // Asks the memory system early for the runtime a record will need.
     void Prefetch(const MXRecord& record) const
@@ -207,6 +222,7 @@ private:
     std::vector<StepEntry> m_testPoints;
     std::deque<StepRuntime> m_runtimes;
     std::unordered_map<const CRAStepSimple*, StepRuntime*> m_byStep;
+    uint32_t m_pairingCount = 0;  // pairings of the runtimes made so far
 };
 
 }  // namespace lumo

@@ -154,43 +154,35 @@ void PeriodMeasurement::WriteBack()
     }
 }
 
-ExecTimeMeasurement::State& ExecTimeMeasurement::StateOf(const StepRuntime& step)
-{
-    State& state = Grow(m_states, step);
-    if (state.step == nullptr) {
-        state.step = &step;
-        state.pairings.resize(step.partners.size());
-    }
-    return state;
-}
+// An execution-time hit reads the pairings of the steps it starts and of
+// its own partners: the runtime is fetched first, then its lists of starts
+// and partners, then the pairings they name.
+namespace {
 
-// An execution-time hit reads a chain of lists (partners, the states of the
-// steps it starts, their pairings) that each depends on the one before; they
-// are fetched in stages, the runtime first, its states next, their pairings last.
+constexpr size_t kListsAhead = 8;
 constexpr size_t kPairingsAhead = 4;
 
-void ExecTimeMeasurement::PrefetchStates(const StepRuntime& s) const
+void PrefetchLists(const StepRuntime& s)
 {
     if (!s.hasExecTimeWork)
         return;
-    if (s.index < m_states.size())
-        __builtin_prefetch(&m_states[s.index]);
-    for (const StepRuntime::StartFor& start : s.startsFor)
-        if (start.endIndex < m_states.size())
-            __builtin_prefetch(&m_states[start.endIndex]);
+    if (!s.startsFor.empty())
+        __builtin_prefetch(s.startsFor.data());
     if (!s.partners.empty())
         __builtin_prefetch(s.partners.data());
 }
+
+}  // namespace
 
 void ExecTimeMeasurement::PrefetchPairings(const StepRuntime& s) const
 {
     if (!s.hasExecTimeWork)
         return;
-    if (s.index < m_states.size() && !m_states[s.index].pairings.empty())
-        __builtin_prefetch(m_states[s.index].pairings.data());
     for (const StepRuntime::StartFor& start : s.startsFor)
-        if (start.endIndex < m_states.size() && start.partner < m_states[start.endIndex].pairings.size())
-            __builtin_prefetch(&m_states[start.endIndex].pairings[start.partner]);
+        if (start.pairing < m_pairings.size())
+            __builtin_prefetch(&m_pairings[start.pairing]);
+    if (!s.partners.empty() && s.pairingBase < m_pairings.size())
+        __builtin_prefetch(&m_pairings[s.pairingBase]);
 }
 
 void ExecTimeMeasurement::Process(const HitChunk& hits)
@@ -200,8 +192,8 @@ void ExecTimeMeasurement::Process(const HitChunk& hits)
     for (size_t i = 0; i < hits.size(); ++i) {
         if (i + kStepAhead < hits.size() && ahead[i + kStepAhead].step != nullptr)
             PrefetchRuntime(ahead[i + kStepAhead].step);
-        if (i + kStateAhead < hits.size() && ahead[i + kStateAhead].step != nullptr)
-            PrefetchStates(*ahead[i + kStateAhead].step);
+        if (i + kListsAhead < hits.size() && ahead[i + kListsAhead].step != nullptr)
+            PrefetchLists(*ahead[i + kListsAhead].step);
         if (i + kPairingsAhead < hits.size() && ahead[i + kPairingsAhead].step != nullptr)
             PrefetchPairings(*ahead[i + kPairingsAhead].step);
         const AnalysisHit& hit = hits.begin()[i];
@@ -219,20 +211,20 @@ void ExecTimeMeasurement::Hit(const AnalysisHit& hit)
     const uint64_t context = hit.context.Packed();
     const StockPoint now{record, int64_t(hit.time)};
     for (const StepRuntime::StartFor& start : s.startsFor) {
-        State& endState = start.endIndex < m_states.size() && m_states[start.endIndex].step != nullptr
-                              ? m_states[start.endIndex]
-                              : StateOf(*start.end);
-        Pairing& pairing = endState.pairings[start.partner];
+        Pairing& pairing = PairingAt(start.pairing);
+        pairing.end = start.end;
         pairing.pending.Store(context, now, [&] { m_stocker.Store(start.end->step, s.step, hit.context, now); });
         pairing.lastPending = {int64_t(hit.time), record};
         pairing.touched = true;
     }
     if (s.partners.empty() || (s.funcOut && s.function == nullptr))
         return;
-    State& state = StateOf(s);
+    PairingAt(s.pairingBase + uint32_t(s.partners.size()) - 1);
+    Pairing* pairings = &m_pairings[s.pairingBase];
     for (size_t i = 0; i < s.partners.size(); ++i) {
         const StepRuntime::Partner& partner = s.partners[i];
-        Pairing& pairing = state.pairings[i];
+        Pairing& pairing = pairings[i];
+        pairing.end = &s;
         StockPoint start;
         if (pairing.pending.Take(context, start,
                                  [&] { return m_stocker.Take(s.step, partner.step, hit.context, start); })) {
@@ -265,18 +257,15 @@ void ExecTimeMeasurement::Hit(const AnalysisHit& hit)
 
 void ExecTimeMeasurement::WriteBack()
 {
-    for (const State& state : m_states) {
-        if (state.step == nullptr)
+    for (size_t place = 0; place < m_pairings.size(); ++place) {
+        const Pairing& pairing = m_pairings[place];
+        if (!pairing.touched)
             continue;
-        CRAStepProp& step = *state.step->prop;
-        for (size_t i = 0; i < state.pairings.size(); ++i) {
-            const Pairing& pairing = state.pairings[i];
-            if (!pairing.touched)
-                continue;
-            // Sum, count, maximum, minimum.
-            step.ExecTimeRecords()[i] = {pairing.sum, pairing.count, pairing.maximum, pairing.minimum};
-            step.Analysis().pendingStarts[i] = pairing.lastPending;
-        }
+        CRAStepProp& step = *pairing.end->prop;
+        const size_t i = place - pairing.end->pairingBase;
+        // Sum, count, maximum, minimum.
+        step.ExecTimeRecords()[i] = {pairing.sum, pairing.count, pairing.maximum, pairing.minimum};
+        step.Analysis().pendingStarts[i] = pairing.lastPending;
     }
 }
 

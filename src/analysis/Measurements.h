@@ -11,6 +11,7 @@
 #include "analysis/ContextSlots.h"
 #include "project/StepAnalysisResults.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -90,8 +91,10 @@ public:
 
 private:
     // One pairing (start partner, end step): its pending starts per context
-    // and its figures.
+    // and its figures. The pairings of all steps are one list, indexed as
+    // the steps' runtimes say (pairingBase, StartFor::pairing).
     struct Pairing {
+        const StepRuntime* end = nullptr;  // set once touched
         ContextSlots<kContextSlots> pending;
         int64_t sum = 0;
         int64_t count = 0;
@@ -100,21 +103,22 @@ private:
         PendingStart lastPending;  // the end step's pending start for this partner
         bool touched = false;
     };
-    struct State {
-        const StepRuntime* step = nullptr;
-        std::vector<Pairing> pairings;  // parallel to the step's partners
-    };
-    State& StateOf(const StepRuntime& step);
+    // The pairing at a place of the flat list, which grows as needed.
+    Pairing& PairingAt(uint32_t place)
+    {
+        if (place >= m_pairings.size())
+            m_pairings.resize(std::max<size_t>(size_t(place) + 1, 2 * m_pairings.size()));
+        return m_pairings[place];
+    }
     void Hit(const AnalysisHit& hit);
-    // The two later stages of fetching a hit's figures early.
-    void PrefetchStates(const StepRuntime& step) const;
+    // The later stage of fetching a hit's figures early.
     void PrefetchPairings(const StepRuntime& step) const;
 
     CMSPExecTimePointStocker& m_stocker;
     CFuncPeriodData* m_functionTimes;
     CFuncPeriodData* m_sectionTimes;
     int64_t m_lastWrite = -1;
-    std::vector<State> m_states;
+    std::vector<Pairing> m_pairings;
 };
 
 // Hits of counted steps between two hits of their counting step in the same

@@ -89,10 +89,11 @@ private:
     bool WalkRecords(const MXRecord* records, size_t count, uint64_t first)
     {
         const CMXReportField& f = m_field;
+        // The step's entry is fetched early; the runtime is not needed.
         constexpr size_t kAhead = 8;
         for (size_t i = 0; i < count; ++i) {
             if (i + kAhead < count)
-                m_steps.Prefetch(records[i + kAhead]);
+                m_steps.PrefetchEntry(records[i + kAhead]);
             const MXRecord& record = records[i];
             const uint64_t g = first + i;
             if (f.Flag(record, kFlagEntryPerformance))
@@ -122,8 +123,8 @@ private:
                 if (!StartCore(core, time))
                     return Inconsistent(g);
                 if (!f.Flag(record, kFlagEntryAnalogNotify)) {
-                    const StepRuntime* step = m_steps.Find(record);
-                    if (step != nullptr && !CodeHit(*step, core, g, time))
+                    const StepEntry& step = m_steps.FindEntry(record);
+                    if (step.runtime != nullptr && !CodeHit(step, core, g, time))
                         return Inconsistent(g);
                 }
             }
@@ -266,9 +267,11 @@ private:
         return NumberSwitch(core, number, g, time);
     }
 
-    bool CodeHit(const StepRuntime& step, int core, uint64_t g, uint64_t time)
+    bool CodeHit(const StepEntry& step, int core, uint64_t g, uint64_t time)
     {
         const CRAFuncProp* function = step.function;
+        const bool funcIn = step.Has(StepEntry::kFuncIn);
+        const bool funcOut = step.Has(StepEntry::kFuncOut);
         if (function == nullptr) {
             ++m_counters.stepsWithoutFunction;
             return true;
@@ -282,7 +285,7 @@ private:
             return false;
         m_currentTask = task;
         m_currentFunction = function;
-        if (!step.funcIn && PendingFlag(core, task)) {
+        if (!funcIn && PendingFlag(core, task)) {
             if (!Flush() || !m_route.BackFill(core, task, function))
                 return false;
             PendingFlag(core, task) = 0;
@@ -290,7 +293,7 @@ private:
         RoutedFuncStack* stack = StackFor(core, task);
         const CRAFuncProp* top = nullptr;
         if (!stack->PopOrPeek(top, false) || top != function) {
-            if (step.funcIn) {
+            if (funcIn) {
                 if (!Write(g, function, time, core, task))
                     return false;
                 stack->Push(function);
@@ -298,7 +301,7 @@ private:
                 return false;
             }
         }
-        if (step.funcOut) {
+        if (funcOut) {
             if (!stack->PopOrPeek(top, true))
                 return false;
             const CRAFuncProp* caller = nullptr;

@@ -42,6 +42,9 @@ public:
         AddReportOptions(app, m_request, 2);
         m_request.matchSteps = true;
         AddFormatOption(app, m_format, false);
+        app.add_flag("--exact", m_exact,
+                     "search for a shortest edit script however long it takes (by default a search that "
+                     "runs long finishes with a valid script that may be longer)");
     }
 
     int Run() override
@@ -54,6 +57,7 @@ public:
 
         CMXTestReportDiff diff;
         diff.SetInputs(&report1.Project(), &data1, 0, -1, &report2.Project(), &data2, 0, -1);
+        diff.SetExactSearch(m_exact);
         CliProgress progress;
         progress.SetTitle(ResText(kDiffTitleText));
         progress.SetText(ResText(kDiffMessageText));
@@ -73,7 +77,7 @@ private:
     static void WriteJson(const CMXTestReportDiff& diff, const std::vector<CDiffItem>& blocks)
     {
         std::cout << "{\"records1\":" << diff.FirstCount() << ",\"records2\":" << diff.SecondCount()
-                  << ",\"blocks\":[";
+                  << ",\"exact\":" << (diff.IsExact() ? "true" : "false") << ",\"blocks\":[";
         for (size_t i = 0; i < blocks.size(); ++i) {
             const CDiffItem& block = blocks[i];
             std::cout << (i ? "," : "") << "\n"
@@ -107,6 +111,7 @@ private:
 
     ReportRequest m_request;
     OutputFormat m_format = OutputFormat::Text;
+    bool m_exact = false;
 };
 
 }  // namespace

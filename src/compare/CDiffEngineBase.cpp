@@ -31,6 +31,12 @@ CDiffEngineBase::RunResult CDiffEngineBase::Run(IProgress* progress, bool merge)
     setup.count1 = GetFirstCount();
     setup.count2 = GetSecondCount();
     setup.nodeBudget = m_nodeBudget;
+    if (!m_exactSearch) {
+        const double elements = double(setup.count1) + double(setup.count2);
+        const double work = std::max(elements * double(m_workLimits.perElement), double(m_workLimits.minimum));
+        setup.exactWork = work >= double(diff::kUnlimitedWork) ? diff::kUnlimitedWork : int64_t(work);
+        setup.stretchWork = std::max<int64_t>(m_workLimits.stretch, 1);
+    }
     setup.gate = &gate;
     setup.sink = &sink;
     setup.stats = &m_stats;

@@ -7,6 +7,12 @@
 //
 // Usage: give the inputs (the derived class's own operation), Run, then read
 // the items. A merged result holds blocks of kinds 1, 2 and 3.
+//
+// The search is exact (a shortest edit script) while its work stays within
+// a budget proportional to the elements; past it the script is cut where the
+// search got furthest and finished stretch by stretch, a valid script that
+// may be longer than the shortest (IsExact() tells). SetExactSearch(true)
+// lifts the budget.
 
 #include "compare/CDiffItem.h"
 #include "compare/DiffSearch.h"
@@ -23,6 +29,16 @@ public:
     enum RunResult { kFinished = 0, kInputMissing = 1, kCancelled = 2 };
     // Nodes of the search path held at most (13 bytes each, about 3.4 MB).
     static constexpr int64_t kDefaultNodeBudget = int64_t{1} << 18;
+
+    // The work of a search (diagonal extensions plus compared elements).
+    struct WorkLimits {
+        // The exact search may do this much work per element of both
+        // sequences, and at least minimum.
+        int64_t perElement = 16;
+        int64_t minimum = int64_t{1} << 26;
+        // Each stretch after a cut may do this much.
+        int64_t stretch = int64_t{1} << 14;
+    };
 
     CDiffEngineBase() = default;
     CDiffEngineBase(const CDiffEngineBase&) = delete;
@@ -52,6 +68,14 @@ public:
     // Figures of the last run.
     const diff::SearchStats& Stats() const { return m_stats; }
 
+    // Whether the last run's script is a shortest one (true before any run).
+    bool IsExact() const { return m_stats.Exact(); }
+    // Always search for a shortest script, however long it takes.
+    void SetExactSearch(bool exact) { m_exactSearch = exact; }
+    bool GetExactSearch() const { return m_exactSearch; }
+    void SetWorkLimits(const WorkLimits& limits) { m_workLimits = limits; }
+    const WorkLimits& GetWorkLimits() const { return m_workLimits; }
+
 protected:
     virtual bool HasFirstSequence() const = 0;
     virtual bool HasSecondSequence() const = 0;
@@ -75,6 +99,8 @@ private:
     std::vector<CDiffItem> m_result;
     std::string m_errorMessage;
     int64_t m_nodeBudget = kDefaultNodeBudget;
+    bool m_exactSearch = false;
+    WorkLimits m_workLimits;
     diff::SearchStats m_stats;
 };
 

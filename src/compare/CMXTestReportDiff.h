@@ -1,7 +1,9 @@
 #pragma once
 // The record difference of two test reports: which records of a range of
 // the first report and a range of the second differ, as blocks of a
-// shortest edit script. Records are compared by meaning (see RecordClass):
+// shortest edit script (or, when the search ran past its work budget, of a
+// valid script that may be longer: IsExact() tells; SetExactSearch(true)
+// forces the shortest). Records are compared by meaning (see RecordClass):
 // test-point records are equal when their steps are each other's matched
 // step (CLumoStepAttacher) with the same flag word.
 //

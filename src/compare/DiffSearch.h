@@ -16,6 +16,18 @@
 // is solved in one pass with the plain algorithm, and a split problem costs
 // little more than one pass because its parts are small.
 //
+// The search's cost grows with the lengths times the differences. A search
+// whose edit distance is not known yet (the whole problem) runs within a work
+// budget, counted in diagonal extensions and compared elements. Within it the
+// result is exact, with the tie rule below. Past it the search stops after its
+// pass, takes the path of the diagonal that got furthest (the largest x + y),
+// emits that path exactly (it is a shortest one to its end point) and goes on
+// from its end point with the rest of the problem, each further stretch
+// searched within a small budget of its own and cut the same way. The result
+// is then a valid edit script that may be longer than the shortest, and the
+// statistics say so; on sequences with scattered differences it stays within
+// a few percent of the shortest while the cost grows with the lengths only.
+//
 // The element comparison is a template argument so that callers with
 // precomputed keys compare them inline.
 
@@ -27,6 +39,8 @@
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace lumo::diff {
@@ -38,7 +52,15 @@ struct SearchStats {
     int64_t restarts = 0;        // node searches given up for the budget
     int64_t thinnings = 0;       // checkpoint pools thinned out
     int64_t peakNodes = 0;       // most nodes (or checkpoints) held at once
+    int64_t work = 0;            // extensions plus compared elements
+    int64_t cuts = 0;            // searches stopped at their work budget and cut where they got furthest
+
+    // Whether the script is a shortest one: no search was cut.
+    bool Exact() const { return cuts == 0; }
 };
+
+// No bound on a search's work: the exact search, however long it takes.
+inline constexpr int64_t kUnlimitedWork = INT64_MAX;
 
 // Progress and cancel: a percentage per pass, and the last percentage again
 // every 500 ms inside a pass, so that a cancel is seen soon. Without a
@@ -92,6 +114,10 @@ struct SearchSetup {
     int64_t count1 = 0;  // elements of the first sequence
     int64_t count2 = 0;  // elements of the second sequence
     int64_t nodeBudget = 0;
+    // Work of the exact search of the whole problem, and of each stretch
+    // after a cut (kUnlimitedWork: never cut).
+    int64_t exactWork = kUnlimitedWork;
+    int64_t stretchWork = kUnlimitedWork;
     ProgressGate* gate = nullptr;
     ItemSink* sink = nullptr;
     SearchStats* stats = nullptr;
@@ -238,11 +264,25 @@ public:
     bool Solve()
     {
         m_totalSpan = std::max<int64_t>(m_setup.count1 + m_setup.count2, 1);
-        return SolvePart(Box{0, 0, m_setup.count1, m_setup.count2}, std::nullopt, true);
+        Box rest{0, 0, m_setup.count1, m_setup.count2};
+        bool top = true;
+        int64_t allowance = m_setup.exactWork;
+        for (;;) {
+            std::optional<Box> next;
+            if (!SolveUnknown(rest, top, allowance, next))
+                return false;
+            if (!next)
+                return true;
+            ++m_setup.stats->cuts;
+            rest = *next;
+            top = false;
+            allowance = m_setup.stretchWork;
+        }
     }
 
 private:
-    enum class Outcome { Finished, Cancelled, OverBudget };
+    // Cut: the search ran out of work and emitted its path up to m_cut.
+    enum class Outcome { Finished, Cancelled, OverBudget, Cut };
     static constexpr int64_t kNoLine = INT64_MAX;
     static constexpr int64_t kInitialLines = 1024;
     static constexpr int64_t kMinCheckpointBudget = 16;
@@ -267,41 +307,78 @@ private:
         int64_t nextLine = kNoLine;  // x + y of the next line the path will cross
     };
 
-    bool SolvePart(const Box& box, std::optional<int64_t> editDistance, bool top)
+    // A problem whose edit distance is not known: searched within the
+    // allowance of work (kUnlimitedWork: none). When the search is cut, the
+    // path up to where it got furthest is emitted and rest is the problem
+    // from there to the end.
+    bool SolveUnknown(const Box& box, bool top, int64_t allowance, std::optional<Box>& rest)
+    {
+        rest.reset();
+        const ArrangedBox arranged(box);
+        const bool splittable = arranged.m + arranged.n >= 4;
+        const int64_t expected = NodeBound(box.len1, box.len2, box.len1 + box.len2);
+        switch (SearchWithNodes(arranged, top, splittable, expected, WorkLimit(allowance))) {
+        case Outcome::Cancelled:
+            return false;
+        case Outcome::Finished:
+            return FinishPart(box, top);
+        case Outcome::Cut:
+            rest = arranged.Part(m_cutX, m_cutY, arranged.m, arranged.n);
+            return FinishPart(arranged.Part(0, 0, m_cutX, m_cutY), false);
+        case Outcome::OverBudget:
+            ++m_setup.stats->restarts;
+            break;
+        }
+        std::vector<Checkpoint> path;
+        const Outcome outcome = SearchCheckpoints(arranged, top, path, WorkLimit(allowance));
+        if (outcome == Outcome::Cancelled)
+            return false;
+        if (outcome == Outcome::Cut)
+            rest = arranged.Part(m_cutX, m_cutY, arranged.m, arranged.n);
+        return SolveAlong(arranged, path, top);
+    }
+
+    // A part of a path whose edit distance is known: solved exactly, with
+    // the node path when it fits the budget, else split again.
+    bool SolvePart(const Box& box, int64_t editDistance)
     {
         const ArrangedBox arranged(box);
         const bool splittable = arranged.m + arranged.n >= 4;
-        const int64_t bound = editDistance ? NodeBound(box.len1, box.len2, *editDistance) : 0;
-        const bool nodesFit = editDistance && bound <= m_setup.nodeBudget;
-        if (!splittable || nodesFit || !editDistance) {
-            const bool enforceBudget = splittable && !nodesFit;
-            const int64_t expected = editDistance ? bound : NodeBound(box.len1, box.len2, box.len1 + box.len2);
-            switch (SearchWithNodes(arranged, top, enforceBudget, expected)) {
-            case Outcome::Cancelled:
+        const int64_t bound = NodeBound(box.len1, box.len2, editDistance);
+        if (!splittable || bound <= m_setup.nodeBudget) {
+            if (SearchWithNodes(arranged, false, false, bound, kUnlimitedWork) != Outcome::Finished)
                 return false;
-            case Outcome::Finished:
-                return FinishPart(box, top);
-            case Outcome::OverBudget:
-                ++m_setup.stats->restarts;
-                break;
-            }
+            return FinishPart(box, false);
         }
         std::vector<Checkpoint> path;
-        if (!SearchCheckpoints(arranged, top, path))
+        if (SearchCheckpoints(arranged, false, path, kUnlimitedWork) != Outcome::Finished)
             return false;
-        if (path.size() < 3) {  // no crossing inside: cannot happen with a consistent comparison
-            if (SearchWithNodes(arranged, top, false, m_setup.nodeBudget) != Outcome::Finished)
+        return SolveAlong(arranged, path, false);
+    }
+
+    // Solves the parts between the checkpoints of a path, each with its
+    // known edit distance.
+    bool SolveAlong(const ArrangedBox& arranged, const std::vector<Checkpoint>& path, bool top)
+    {
+        if (path.size() < 3 && path.back().x == arranged.m && path.back().y == arranged.n) {
+            // No crossing inside: cannot happen with a consistent comparison.
+            if (SearchWithNodes(arranged, top, false, m_setup.nodeBudget, kUnlimitedWork) != Outcome::Finished)
                 return false;
-            return FinishPart(box, top);
+            return FinishPart(arranged.Part(0, 0, arranged.m, arranged.n), top);
         }
         ++m_setup.stats->splits;
         for (size_t i = 0; i + 1 < path.size(); ++i) {
             const Checkpoint& from = path[i];
             const Checkpoint& to = path[i + 1];
-            if (!SolvePart(arranged.Part(from.x, from.y, to.x, to.y), to.edits - from.edits, false))
+            if (!SolvePart(arranged.Part(from.x, from.y, to.x, to.y), to.edits - from.edits))
                 return false;
         }
         return true;
+    }
+
+    int64_t WorkLimit(int64_t allowance) const
+    {
+        return allowance >= kUnlimitedWork - m_setup.stats->work ? kUnlimitedWork : m_setup.stats->work + allowance;
     }
 
     bool FinishPart(const Box& box, bool top)
@@ -315,10 +392,15 @@ private:
     // and answers false when the search must stop; reached() is the
     // reach of diagonal delta, the end being reached at n; after each pass of
     // the whole problem the progress is reported as topShare × reach / n.
-    template <class Extend, class Reached>
-    bool Passes(const ArrangedBox& box, Extend extend, Reached reached, int topShare)
+    //
+    // With a work limit, a pass after which the work exceeds it and some
+    // diagonal got past the start ends the passes: m_cutK names the diagonal
+    // that got furthest.
+    template <class Cells, class Extend, class Reached>
+    bool Passes(const ArrangedBox& box, Cells& cells, Extend extend, Reached reached, int topShare, int64_t workLimit)
     {
         const int64_t delta = box.delta;
+        m_cutK.reset();
         for (int64_t p = 0;; ++p) {
             m_nodeCells.Cover(-p - 1, delta + p + 1);
             m_checkpointCells.Cover(-p - 1, delta + p + 1);
@@ -340,7 +422,36 @@ private:
             }
             if (reach == box.n)
                 return true;
+            if (m_setup.stats->work > workLimit) {
+                m_cutK = FurthestDiagonal(box, cells);
+                if (m_cutK)
+                    return false;
+            }
         }
+    }
+
+    // The reached diagonal whose point lies furthest along (the largest
+    // x + y; on a tie the one nearest the end diagonal, then the lower one),
+    // if one got past the start.
+    template <class Cells>
+    std::optional<int64_t> FurthestDiagonal(const ArrangedBox& box, Cells& cells)
+    {
+        std::optional<int64_t> best;
+        int64_t bestSum = 0;
+        int64_t bestOff = 0;
+        for (int64_t k = std::max(-box.n, cells.Low()); k <= std::min(box.m, cells.High()); ++k) {
+            const int64_t reach = cells[k].reach;
+            if (reach < 0)
+                continue;
+            const int64_t off = k > box.delta ? k - box.delta : box.delta - k;
+            const int64_t sum = 2 * reach + k - off;
+            if (sum > bestSum || (sum == bestSum && best && off < bestOff)) {
+                best = k;
+                bestSum = sum;
+                bestOff = off;
+            }
+        }
+        return best;
     }
 
     // Fetches the elements diagonal k will compare first, entered from either
@@ -383,7 +494,8 @@ private:
 
     // --- node search: the plain algorithm -------------------------------
 
-    Outcome SearchWithNodes(const ArrangedBox& box, bool top, bool enforceBudget, int64_t expectedNodes)
+    Outcome SearchWithNodes(const ArrangedBox& box, bool top, bool enforceBudget, int64_t expectedNodes,
+                            int64_t workLimit)
     {
         m_nodeCells.Reset(-box.n - 1, box.m + 1);
         m_checkpointCells.Reset(0, 0);
@@ -395,26 +507,37 @@ private:
         bool overBudget = false;
         auto extend = [&](int64_t k, int64_t ahead) {
             PrefetchDiagonal(box, m_nodeCells, ahead);
-            ExtendWithNodes(box, k);
+            m_setup.stats->work += 1 + ExtendWithNodes(box, k);
             if (enforceBudget && static_cast<int64_t>(m_nodeY.size()) > m_setup.nodeBudget) {
                 overBudget = true;
                 return false;
             }
             return m_setup.gate->Tick();
         };
-        const bool finished = Passes(box, extend, [&] { return m_nodeCells[box.delta].reach; }, top ? 100 : 0);
+        const bool finished = Passes(box, m_nodeCells, extend, [&] { return m_nodeCells[box.delta].reach; },
+                                     top ? 100 : 0, workLimit);
         m_setup.stats->peakNodes = std::max<int64_t>(m_setup.stats->peakNodes, m_nodeY.size());
-        if (!finished) {
+        if (!finished && !(m_cutK && !overBudget)) {
             ClearNodes();
             return overBudget ? Outcome::OverBudget : Outcome::Cancelled;
         }
         ++m_setup.stats->nodeParts;
-        EmitPath(box);
+        if (finished) {
+            EmitPath(box, box.delta);
+            ClearNodes();
+            return Outcome::Finished;
+        }
+        // The end of the furthest path is where it is least sure: only its
+        // first half is kept.
+        const int64_t k = *m_cutK;
+        const int64_t reach = m_nodeCells[k].reach;
+        std::tie(m_cutX, m_cutY) = EmitPath(box, k, (2 * reach + k) / 2);
         ClearNodes();
-        return Outcome::Finished;
+        return Outcome::Cut;
     }
 
-    [[gnu::always_inline]] void ExtendWithNodes(const ArrangedBox& box, int64_t k)
+    // Returns the length of the run of equal elements that followed.
+    [[gnu::always_inline]] int64_t ExtendWithNodes(const ArrangedBox& box, int64_t k)
     {
         NodeCell& cell = m_nodeCells[k];
         const NodeCell& below = m_nodeCells[k - 1];
@@ -434,6 +557,7 @@ private:
         const int64_t run = RunLength(box, y + k, y);
         if (run > 0)
             AddNode(cell, y + run, cell.head, 0);
+        return run;
     }
 
     void AddNode(NodeCell& cell, int64_t y, int64_t previous, uint8_t kind)
@@ -452,12 +576,13 @@ private:
         m_nodeKind.clear();
     }
 
-    // Traces the path back from its end at (m, n) and hands its steps on in
-    // forward order. The start node yields no step.
-    void EmitPath(const ArrangedBox& box)
+    // Traces the path of diagonal k back from its furthest point (the end
+    // (m, n) on the diagonal delta) and hands its steps on in forward order,
+    // up to the last step that ends at x + y <= upTo (at least one step).
+    // The start node yields no step. Returns where the emitted steps end.
+    std::pair<int64_t, int64_t> EmitPath(const ArrangedBox& box, int64_t k, int64_t upTo = INT64_MAX)
     {
         std::vector<PathStep> steps;
-        int64_t k = box.delta;
         for (int64_t node = m_nodeCells[k].head; node >= 0 && m_nodePrevious[node] >= 0;
              node = m_nodePrevious[node]) {
             const uint8_t kind = m_nodeKind[node];
@@ -465,15 +590,22 @@ private:
             steps.push_back(PathStep{kind, y + k, y});
             k += kind == 1 ? 1 : kind == 2 ? -1 : 0;
         }
-        for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+        std::pair<int64_t, int64_t> end{0, 0};
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            if (step != steps.rbegin() && step->x + step->y > upTo)
+                break;
             m_setup.sink->Add(ItemOfStep(box, *step));
+            end = {step->x, step->y};
+        }
+        return end;
     }
 
     // --- checkpoint search: the same passes without nodes ----------------
 
     // Fills path with the start, the checkpoints of the finished path and its
-    // end, each with the edits before it. False when cancelled.
-    bool SearchCheckpoints(const ArrangedBox& box, bool top, std::vector<Checkpoint>& path)
+    // end, each with the edits before it; when cut, the path ends where the
+    // search got furthest (m_cutX, m_cutY).
+    Outcome SearchCheckpoints(const ArrangedBox& box, bool top, std::vector<Checkpoint>& path, int64_t workLimit)
     {
         m_checkpointCells.Reset(-box.n - 1, box.m + 1);
         m_nodeCells.Reset(0, 0);
@@ -483,27 +615,42 @@ private:
         m_poolLimit = m_checkpointBudget;
         auto extend = [&](int64_t k, int64_t ahead) {
             PrefetchDiagonal(box, m_checkpointCells, ahead);
-            ExtendWithCheckpoints(box, k);
+            m_setup.stats->work += 1 + ExtendWithCheckpoints(box, k);
             if (static_cast<int64_t>(m_checkpoints.size()) > m_poolLimit)
                 ThinCheckpoints(box);
             return m_setup.gate->Tick();
         };
-        const bool finished =
-            Passes(box, extend, [&] { return m_checkpointCells[box.delta].reach; }, top ? 50 : 0);
+        const bool finished = Passes(box, m_checkpointCells, extend,
+                                     [&] { return m_checkpointCells[box.delta].reach; }, top ? 50 : 0, workLimit);
         m_setup.stats->peakNodes = std::max<int64_t>(m_setup.stats->peakNodes, m_checkpoints.size());
-        if (!finished)
-            return false;
-        const CheckpointCell& end = m_checkpointCells[box.delta];
-        path.push_back(Checkpoint{box.m, box.n, end.edits, -1});
+        if (!finished && !m_cutK)
+            return Outcome::Cancelled;
+        const int64_t k = finished ? box.delta : *m_cutK;
+        const CheckpointCell& end = m_checkpointCells[k];
+        path.push_back(Checkpoint{end.reach + k, end.reach, end.edits, -1});
         for (int64_t i = end.last; i >= 0; i = m_checkpoints[i].previous)
             path.push_back(m_checkpoints[i]);
         path.push_back(Checkpoint{0, 0, 0, -1});
         std::reverse(path.begin(), path.end());
         m_checkpoints.clear();
-        return true;
+        if (finished)
+            return Outcome::Finished;
+        // As with nodes, only the first half of the furthest path is kept
+        // (up to its last checkpoint there, if it has one inside).
+        const int64_t half = (2 * end.reach + k) / 2;
+        for (size_t i = path.size() - 1; i-- > 1;) {
+            if (path[i].x + path[i].y <= half) {
+                path.resize(i + 1);
+                break;
+            }
+        }
+        m_cutX = path.back().x;
+        m_cutY = path.back().y;
+        return Outcome::Cut;
     }
 
-    [[gnu::always_inline]] void ExtendWithCheckpoints(const ArrangedBox& box, int64_t k)
+    // Returns the length of the run of equal elements that followed.
+    [[gnu::always_inline]] int64_t ExtendWithCheckpoints(const ArrangedBox& box, int64_t k)
     {
         CheckpointCell& cell = m_checkpointCells[k];
         const CheckpointCell& below = m_checkpointCells[k - 1];
@@ -533,6 +680,7 @@ private:
             AddCheckpoint(cell, x + along, y + along);
         }
         cell.reach = y + run;
+        return run;
     }
 
     // Lines lie strictly inside the box, short of its end by 2, so that every
@@ -606,6 +754,9 @@ private:
     int64_t m_span = 0;
     int64_t m_spacing = 2;
     int64_t m_poolLimit = 0;
+    std::optional<int64_t> m_cutK;  // the diagonal a cut search got furthest on
+    int64_t m_cutX = 0;             // where it got to
+    int64_t m_cutY = 0;
     DiagonalWindow<NodeCell> m_nodeCells;
     DiagonalWindow<CheckpointCell> m_checkpointCells;
     std::vector<Checkpoint> m_checkpoints;

@@ -159,26 +159,21 @@ void ViewFilterHook::PrepareContextNames()
         m_namePasses[i] = m_check->ContextNamePasses(static_cast<int32_t>(i)) ? 1 : 0;
 }
 
-void ViewFilterHook::TestRecords(const FilterBatch& batch, uint8_t* pass)
-{
-    for (size_t i = 0; i < batch.count; ++i)
-        if (batch.candidates == nullptr || batch.candidates[i] != 0)
-            pass[i] = RecordPasses(batch, i) ? 1 : 0;
-}
-
 // The record test with everything decided ahead. The conditions only hide,
 // so they are combined without early exits (their outcomes vary from record
 // to record, their switches do not), except that a mode-0 condition without
 // its item (ShowEarly) leaves the marks and inputs out.
-inline bool ViewFilterHook::RecordPasses(const FilterBatch& batch, size_t i)
+[[gnu::always_inline]] inline bool ViewFilterHook::RecordPasses(const FilterBatch& batch, size_t i)
 {
     const MXRecord& record = batch.records[i];
     ItemOutcome items = ItemOutcome::Continue;
-    if (m_itemConditionsOn) {
+    if (m_itemConditionsOn && batch.itemNotes != nullptr) {
+        items = ItemOutcome(batch.itemNotes[i] - 1);
+    } else if (m_itemConditionsOn) {
         CRASourceProp* source = batch.sources ? batch.sources[i] : nullptr;
         CRAFuncProp* function = batch.functions ? batch.functions[i] : nullptr;
         CRAStepSimple* step = batch.steps ? batch.steps[i] : nullptr;
-        items = m_items.Find(source, function, step, [&] { return DecideItems(source, function, step); });
+        items = ItemsOf(source, function, step);
     }
     bool shown = items != ItemOutcome::Hide;
     if (m_coresOn)
@@ -214,6 +209,13 @@ ItemOutcome ViewFilterHook::DecideItems(const CRASourceProp* source, const CRAFu
     if (outcome != ItemOutcome::Continue)
         return outcome;
     return m_check->ObjectAttributesPass(function, step) ? ItemOutcome::Continue : ItemOutcome::Hide;
+}
+
+void ViewFilterHook::TestRecords(const FilterBatch& batch, uint8_t* pass)
+{
+    for (size_t i = 0; i < batch.count; ++i)
+        if (batch.candidates == nullptr || batch.candidates[i] != 0)
+            pass[i] = RecordPasses(batch, i) ? 1 : 0;
 }
 
 bool ViewFilterHook::ContextNamePassesFast(int32_t index) const

@@ -30,6 +30,12 @@ public:
 
     FilterSwitches Switches() const override;
     bool NeedsBinding() const override { return m_itemConditionsOn; }
+    bool KeepsItemNotes() const override { return m_itemConditionsOn; }
+    // The item conditions' outcome, plus 1.
+    uint8_t ItemNote(CRASourceProp* source, CRAFuncProp* function, CRAStepSimple* step) override
+    {
+        return uint8_t(uint8_t(ItemsOf(source, function, step)) + 1);
+    }
     void BeginPass(const FilterPassSettings& settings) override;
     void TestRecords(const FilterBatch& batch, uint8_t* pass) override;
     bool ContextNumberPasses(int64_t number) const override;
@@ -42,6 +48,10 @@ private:
     };
 
     bool RecordPasses(const FilterBatch& batch, size_t i);
+    ItemOutcome ItemsOf(const CRASourceProp* source, const CRAFuncProp* function, const CRAStepSimple* step)
+    {
+        return m_items.Find(source, function, step, [&] { return DecideItems(source, function, step); });
+    }
     ItemOutcome DecideItems(const CRASourceProp* source, const CRAFuncProp* function,
                             const CRAStepSimple* step) const;
     bool ContextNamePassesFast(int32_t index) const;

@@ -10,6 +10,7 @@
 #include "report/CMXIndexBuffer.h"
 #include "report/CMXIndexFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -85,6 +86,24 @@ public:
         if (page >= 0)
             m_pages[page].Get(n, element);
         return page;
+    }
+
+    // Copies up to count elements from n on; returns how many (fewer at
+    // the end of the data). Each page is located once, not each element.
+    uint64_t GetRange(uint64_t n, T* out, uint64_t count)
+    {
+        uint64_t copied = 0;
+        while (copied < count) {
+            const int page = Locate(n + copied);
+            if (page < 0)
+                break;
+            const CMXIndexBuffer<T>& buffer = m_pages[page];
+            const uint64_t offset = n + copied - buffer.First();
+            const uint64_t take = std::min(count - copied, buffer.Count() - offset);
+            std::copy_n(buffer.Data() + offset, take, out + copied);
+            copied += take;
+        }
+        return copied;
     }
 
     // Changes element n; the page is written back when it is replaced.

@@ -55,6 +55,11 @@ struct FilterBatch {
     // loader's context number and the core's context name index (-1: none).
     const int64_t* contextNumbers = nullptr;
     const int32_t* contextNameIndexes = nullptr;
+    // Per record while the hook keeps item notes (KeepsItemNotes), else
+    // null: the hook's ItemNote of the record's source, function and step,
+    // kept by the loader beside its binding so that the test need not look
+    // the items up again.
+    const uint8_t* itemNotes = nullptr;
 
     RecordNumber Number(size_t i) const { return first + i; }
     // The record's context in one piece (for tests that look at one record).
@@ -100,6 +105,11 @@ public:
     virtual bool NeedsBinding() const { return true; }
     // Called once before each loader pass.
     virtual void BeginPass(const FilterPassSettings&) {}
+    // Whether the hook sums up what a record's bound items decide as a note
+    // (ItemNote, never 0) for the loader to keep with each binding; asked
+    // after BeginPass, and only of a hook that needs binding.
+    virtual bool KeepsItemNotes() const { return false; }
+    virtual uint8_t ItemNote(CRASourceProp*, CRAFuncProp*, CRAStepSimple*) { return 1; }
     // The record test of a batch: for every i whose candidates[i] is 1,
     // pass[i] becomes 1 for a record that is shown and 0 for one that is
     // hidden; other entries of pass are not read.

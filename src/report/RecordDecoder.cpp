@@ -57,6 +57,7 @@ void RecordDecoder::Miss(const MXRecord& record, uint64_t tag, CacheEntry& entry
     entry.binding = StepBinding{};
     Lookup(record, (tag & 1) != 0, entry.binding);
     entry.tag = tag;
+    entry.note = 0;
 }
 
 void RecordDecoder::Lookup(const MXRecord& record, bool numbered, StepBinding& out) const

@@ -41,6 +41,20 @@ public:
         return entry.binding;
     }
     void Prefetch(uint64_t tag) const { __builtin_prefetch(&(*m_cache)[Slot(tag)]); }
+    // The binding with a byte the caller keeps beside it: 0 until the caller
+    // sets it, and again 0 once the cache entry binds another tag or the
+    // bindings are forgotten.
+    struct NotedBinding {
+        const StepBinding& binding;
+        uint8_t& note;
+    };
+    NotedBinding BindNoted(const MXRecord& record, uint64_t tag)
+    {
+        CacheEntry& entry = (*m_cache)[Slot(tag)];
+        if (entry.tag != tag)
+            Miss(record, tag, entry);
+        return {entry.binding, entry.note};
+    }
     // The record's step key (the bits of bytes 0..7 that name its test
     // point) and its numbered flag: records with the same tag bind alike.
     uint64_t CacheTag(const MXRecord& record) const
@@ -60,6 +74,7 @@ private:
     struct CacheEntry {
         uint64_t tag = ~uint64_t(0);  // (step key << 1) | numbered
         StepBinding binding;
+        uint8_t note = 0;
     };
     static constexpr size_t kCacheSize = 4096;
 

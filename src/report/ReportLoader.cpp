@@ -67,6 +67,7 @@ int ReportLoader::Run(IProgress* progress)
         m_pass.switches.excludeDump = m_pass.switches.excludeDump || m_data.m_excludeDump;
         m_pass.bind = m_pass.filter->NeedsBinding() || m_pass.switches.contextNumbersOn;
         m_pass.filter->BeginPass({&m_field, m_data.StartTime(), m_pass.skipContextNumbers});
+        m_pass.itemNotes = m_pass.bind && m_pass.filter->NeedsBinding() && m_pass.filter->KeepsItemNotes();
     } else {
         m_pass.switches.excludeDump = m_data.m_excludeDump;
     }
@@ -84,6 +85,7 @@ int ReportLoader::Run(IProgress* progress)
     m_steps.resize(kBatchRecords);
     m_contextNumbers.resize(kBatchRecords);
     m_contextNameIndexes.resize(kBatchRecords);
+    m_itemNotes.resize(kBatchRecords);
     m_tags.resize(kBatchRecords);
     if (m_sequence == 0 && m_data.m_timeline)
         m_data.m_timeline->Rewind();
@@ -228,6 +230,8 @@ bool ReportLoader::ProcessBatch(const MXRecord* records, size_t count, uint64_t 
             batch.functions = m_functions.data();
             batch.steps = m_steps.data();
         }
+        if (m_pass.itemNotes)
+            batch.itemNotes = m_itemNotes.data();
         if (m_pass.contextArrays) {
             batch.contextNumbers = m_contextNumbers.data();
             batch.contextNameIndexes = m_contextNameIndexes.data();
@@ -296,6 +300,8 @@ bool ReportLoader::DecideFastAs(const MXRecord* __restrict records, size_t count
     CRASourceProp** __restrict sources = m_sources.data();
     CRAFuncProp** __restrict functions = m_functions.data();
     CRAStepSimple** __restrict steps = m_steps.data();
+    uint8_t* __restrict notes = m_itemNotes.data();
+    const bool keepNotes = m_pass.itemNotes;
     // Ordinary records take the record test; the few special ones are decided below.
     std::memset(outcomes, kTest, count);
     std::memset(candidates, 1, count);
@@ -313,10 +319,16 @@ bool ReportLoader::DecideFastAs(const MXRecord* __restrict records, size_t count
         }
         anyTested = true;
         if constexpr (kBind) {
-            const StepBinding& binding = m_decoder.Bind(record, tags[i]);
+            const RecordDecoder::NotedBinding bound = m_decoder.BindNoted(record, tags[i]);
+            const StepBinding& binding = bound.binding;
             sources[i] = binding.source;
             functions[i] = binding.function;
             steps[i] = binding.step;
+            if (keepNotes) {
+                if (bound.note == 0)
+                    bound.note = m_pass.filter->ItemNote(binding.source, binding.function, binding.step);
+                notes[i] = bound.note;
+            }
         }
     }
     m_sequence += count;
@@ -407,6 +419,8 @@ ReportLoader::Outcome ReportLoader::Candidate(const MXRecord& record, size_t ind
         m_sources[index] = binding.source;
         m_functions[index] = binding.function;
         m_steps[index] = binding.step;
+        if (m_pass.itemNotes)
+            m_itemNotes[index] = m_pass.filter->ItemNote(binding.source, binding.function, binding.step);
         if (trackContext && binding.function != nullptr)
             m_contextNumber = m_field.DataWord(record);
     }

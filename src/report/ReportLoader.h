@@ -55,6 +55,7 @@ private:
         FilterSwitches switches;
         bool skipContextNumbers = false;
         bool bind = false;
+        bool itemNotes = false;  // the filter's item notes go with the bindings
         bool feedBinders = false;
         int formatType = 4;
         uint32_t periodOverride = 0;
@@ -113,6 +114,7 @@ private:
     std::vector<CRAStepSimple*> m_steps;
     std::vector<int64_t> m_contextNumbers;
     std::vector<int32_t> m_contextNameIndexes;
+    std::vector<uint8_t> m_itemNotes;
     std::vector<uint64_t> m_tags;
     std::chrono::steady_clock::time_point m_lastNotification;
 };

@@ -1,18 +1,20 @@
 #pragma once
 // A stack of values guarded by its own lock. A single-threaded user (the route
 // pass) switches the lock off; change the switch only while no one holds the
-// lock.
+// lock. The values sit in one array that keeps its capacity, so pushes and
+// pops allocate nothing once the stack has been as deep before; the class is
+// final so that calls through a pointer to it need no virtual dispatch.
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <list>
 #include <mutex>
+#include <vector>
 
 namespace lumo {
 
 template <class T, class LockType = std::mutex>
-class CPLKStack {
+class CPLKStack final {
 public:
     CPLKStack() = default;
     CPLKStack(const CPLKStack&) = delete;
@@ -60,7 +62,7 @@ public:
     virtual void PushBottom(const T& value)
     {
         Guard guard(*this);
-        m_items.push_front(value);
+        m_items.insert(m_items.begin(), value);
     }
     // True when the value is in the stack; otherwise, with addIfMissing, pushes
     // it on top and answers true, else false.
@@ -96,7 +98,7 @@ private:
         bool m_locked;  // as the switch stood when the guard was made
     };
 
-    std::list<T> m_items;  // front is the bottom
+    std::vector<T> m_items;  // front is the bottom
     LockType m_lock;
     std::atomic<bool> m_useLock{true};
 };

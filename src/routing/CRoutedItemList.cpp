@@ -112,6 +112,12 @@ bool CRoutedItemList::Read(uint64_t position, stRoutedItem& item)
     return m_items.Get(position, item) >= 0;
 }
 
+uint64_t CRoutedItemList::ReadRange(uint64_t position, stRoutedItem* items, uint64_t count)
+{
+    std::lock_guard guard(m_lock);
+    return m_items.GetRange(position, items, count);
+}
+
 bool CRoutedItemList::Write(uint64_t position, const stRoutedItem& item)
 {
     std::lock_guard guard(m_lock);

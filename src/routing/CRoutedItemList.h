@@ -51,6 +51,9 @@ public:
     bool IsPending(int core, int32_t task) const;
 
     bool Read(uint64_t position, stRoutedItem& item);
+    // Items from position on, up to count, under one hold of the lock;
+    // returns how many were read.
+    uint64_t ReadRange(uint64_t position, stRoutedItem* items, uint64_t count);
     bool Write(uint64_t position, const stRoutedItem& item);
     uint64_t Count() const;
     // The last item not later than the time (0 when all are later).

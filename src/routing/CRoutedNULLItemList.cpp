@@ -7,16 +7,6 @@ const std::vector<uint64_t> kNoPositions;
 
 }  // namespace
 
-CRoutedNULLItemList::Task* CRoutedNULLItemList::Slot(int32_t task)
-{
-    if (task < -1)
-        return nullptr;
-    size_t index = static_cast<size_t>(task + 1);
-    if (index >= m_tasks.size())
-        m_tasks.resize(index + 1);
-    return &m_tasks[index];
-}
-
 const CRoutedNULLItemList::Task* CRoutedNULLItemList::Find(int32_t task) const
 {
     if (task < -1 || static_cast<size_t>(task + 1) >= m_tasks.size())
@@ -33,15 +23,6 @@ void CRoutedNULLItemList::ClearTask(int32_t task)
     slot.pending = false;
 }
 
-bool CRoutedNULLItemList::Add(int32_t task, uint64_t position)
-{
-    Task* slot = Slot(task);
-    if (!slot)
-        return false;
-    slot->positions.push_back(position);
-    return true;
-}
-
 size_t CRoutedNULLItemList::Count(int32_t task) const
 {
     const Task* slot = Find(task);
@@ -52,15 +33,6 @@ const std::vector<uint64_t>& CRoutedNULLItemList::Positions(int32_t task) const
 {
     const Task* slot = Find(task);
     return slot ? slot->positions : kNoPositions;
-}
-
-bool CRoutedNULLItemList::SetFlag(int32_t task, bool pending)
-{
-    Task* slot = Slot(task);
-    if (!slot)
-        return false;
-    slot->pending = pending;
-    return true;
 }
 
 bool CRoutedNULLItemList::Flag(int32_t task) const

@@ -102,7 +102,12 @@ TEST_F(ReportPairCommandsTest, DiffNamesTheRecordsThatDiffer)
     // The extra record is record 9 of Run2 (pass 1 starts at 7).
     EXPECT_EQ(blocks, (Json{{"records1", 21},
                             {"records2", 22},
+                            {"exact", true},
                             {"blocks", {{{"kind", 2}, {"pos1", 9}, {"pos2", 9}, {"count1", 0}, {"count2", 1}}}}}));
+    // Asking for the exact search changes nothing on a pair this short.
+    Output exact = Run("diff", "Run1", "Run2", "--format json --exact");
+    EXPECT_EQ(exact.status, 1) << exact.text;
+    EXPECT_EQ(Json::parse(exact.text, nullptr, false), blocks);
 
     Output reversed = Run("diff", "Run2", "Run1", "--format json");
     EXPECT_EQ(reversed.status, 1) << reversed.text;
@@ -184,6 +189,7 @@ TEST_F(ReportPairCommandsTest, DiffFindsTheChangedRecordsOfAGeneratedPair)
     ASSERT_EQ(out.status, 1) << out.text.substr(0, 500);
     const Json result = Json::parse(out.text, nullptr, false);
     ASSERT_FALSE(result.is_discarded());
+    EXPECT_EQ(result["exact"], true);  // far within the exact search's budget
     int64_t count1 = 0;
     int64_t count2 = 0;
     std::set<int64_t> covered;

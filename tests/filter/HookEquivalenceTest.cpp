@@ -103,12 +103,15 @@ TEST_F(FilterTestHook, DecidesEveryRecordAsTheRecordTest)
             context.contextNameIndex = static_cast<int32_t>(m_random() % 4) - 1;
             records.push_back(context);
         }
-        // Two batches, the second repeating steps the first already decided;
-        // records that are no candidates are left alone.
+        // Two batches, the second repeating steps the first already decided
+        // and carrying the item notes as the loader keeps them; records that
+        // are no candidates are left alone.
         std::vector<uint8_t> pass(records.size(), 2);
         test::LaidBatch first(std::span<const FilterRecordContext>(records).first(20));
         test::LaidBatch second(std::span<const FilterRecordContext>(records).subspan(20));
         second.candidates[3] = 0;
+        if (hook.KeepsItemNotes())
+            second.NoteItems(hook);
         hook.TestRecords(first.batch, pass.data());
         hook.TestRecords(second.batch, pass.data() + 20);
         for (size_t i = 0; i < records.size(); ++i) {

@@ -60,6 +60,14 @@ struct LaidBatch {
         batch.contextNumbers = numbers.data();
         batch.contextNameIndexes = names.data();
     }
+    // The item notes as the loader keeps them with its bindings.
+    void NoteItems(IRecordFilterHook& hook)
+    {
+        notes.clear();
+        for (size_t i = 0; i < records.size(); ++i)
+            notes.push_back(hook.ItemNote(sources[i], functions[i], steps[i]));
+        batch.itemNotes = notes.data();
+    }
 
     std::vector<MXRecord> records;
     std::vector<uint8_t> candidates;
@@ -68,6 +76,7 @@ struct LaidBatch {
     std::vector<CRAStepSimple*> steps;
     std::vector<int64_t> numbers;
     std::vector<int32_t> names;
+    std::vector<uint8_t> notes;
     FilterBatch batch;
 };
 

@@ -170,6 +170,12 @@ TEST_F(IndexFileTest, AgreesWithAnArray)
             if (action < 5 && n < model.size()) {
                 model[n].payload = static_cast<uint32_t>(random());
                 ASSERT_TRUE(index.Set(n, model[n]));
+            } else if (action == 9) {  // a range over page borders and past the end
+                std::vector<Element> range(random() % 200);
+                const uint64_t got = index.GetRange(n, range.data(), range.size());
+                ASSERT_EQ(got, n < model.size() ? std::min<uint64_t>(range.size(), model.size() - n) : 0);
+                for (uint64_t i = 0; i < got; ++i)
+                    ASSERT_EQ(range[i].payload, model[n + i].payload) << "mode " << mode << " range at " << n;
             } else if (n < model.size()) {
                 ASSERT_GE(index.Get(n, element), 0) << "mode " << mode << " element " << n;
                 ASSERT_EQ(element.payload, model[n].payload) << "mode " << mode << " element " << n;

@@ -21,4 +21,16 @@ struct ScaleWorkspace {
 
 ScaleWorkspace WriteScaleWorkspace(const std::string& folder, const ScaleOptions& options);
 
+// A report the catalogue of a scale workspace lists.
+struct ScaleCatalogueEntry {
+    std::string name;
+    std::string comment;
+};
+
+// The project part of a scale workspace alone: the project file and the
+// environment "Scale" (environment file, source copies, a catalogue of the
+// reports, whose folders are not written). Returns the project file.
+std::string WriteScaleProject(const std::string& folder, const ScaleOptions& options,
+                              const std::vector<ScaleCatalogueEntry>& reports);
+
 }  // namespace mxgen
