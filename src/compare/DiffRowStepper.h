@@ -1,8 +1,10 @@
 #pragma once
 // Reading the blocks of a record difference as the difference list does:
 // finding the block at a row of one side, and stepping the pair of current
-// rows (left, right) to the next pair so that both lists move together
-// through equal stretches and proportionally through a changed block.
+// rows (left, right) to the next or previous pair so that both lists move
+// together through equal stretches, one list waits while the other walks
+// through records only it has, and both move proportionally through a
+// changed block.
 
 #include "compare/CDiffItem.h"
 
@@ -30,8 +32,16 @@ int64_t FindDiffItem(const std::vector<CDiffItem>& blocks, int side, int64_t row
 inline constexpr size_t kDiffItemScanLimit = 10;
 
 // The next row pair after current; leftCount and rightCount are the two
-// lists' record counts.
+// lists' record counts. A side that waits behind the last record of its list
+// while the other walks through records only it has stands at its count.
+// Stepping on from the last pair of rows stays there.
 DiffRowPair NextDiffRowPair(const std::vector<CDiffItem>& blocks, int64_t leftCount, int64_t rightCount,
                             DiffRowPair current);
+
+// The row pair before current: the same walk backwards, where a side that
+// has only some records waits at the row before them. Never below row 0;
+// stepping back from the first pair stays there.
+DiffRowPair PreviousDiffRowPair(const std::vector<CDiffItem>& blocks, int64_t leftCount, int64_t rightCount,
+                                DiffRowPair current);
 
 }  // namespace lumo
