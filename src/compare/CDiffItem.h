@@ -26,6 +26,11 @@ public:
 
     bool operator==(const CDiffItem&) const = default;
 
+    // Position, count and end (position + count) on side 0 (first) or 1 (second).
+    int64_t PositionOn(int side) const { return side == 0 ? position1 : position2; }
+    int64_t CountOn(int side) const { return side == 0 ? count1 : count2; }
+    int64_t EndOn(int side) const { return PositionOn(side) + CountOn(side); }
+
     // Stored form: kind (1 byte), position 1, position 2, count 1, count 2
     // (32-bit each).
     void Serialize(ArchiveWriter& out) const

@@ -5,12 +5,9 @@
 namespace lumo {
 namespace {
 
-int64_t Position(const CDiffItem& item, int side) { return side == 0 ? item.position1 : item.position2; }
-int64_t Count(const CDiffItem& item, int side) { return side == 0 ? item.count1 : item.count2; }
-
 bool Holds(const CDiffItem& item, int side, int64_t row)
 {
-    return Position(item, side) <= row && row < Position(item, side) + Count(item, side);
+    return item.PositionOn(side) <= row && row < item.EndOn(side);
 }
 
 // What a row between blocks gets: the block before it (after = the first
@@ -30,7 +27,7 @@ int64_t FindDiffItem(const std::vector<CDiffItem>& blocks, int side, int64_t row
 {
     if (blocks.size() <= kDiffItemScanLimit) {
         for (size_t i = 0; i < blocks.size(); ++i) {
-            if (Position(blocks[i], side) > row)
+            if (blocks[i].PositionOn(side) > row)
                 return NearestBefore(i, blocks.size(), nearest);
             if (Holds(blocks[i], side, row))
                 return static_cast<int64_t>(i);
@@ -38,7 +35,7 @@ int64_t FindDiffItem(const std::vector<CDiffItem>& blocks, int side, int64_t row
         return NearestBefore(blocks.size(), blocks.size(), nearest);
     }
     const auto after = std::upper_bound(blocks.begin(), blocks.end(), row, [side](int64_t value, const CDiffItem& item) {
-        return value < Position(item, side);
+        return value < item.PositionOn(side);
     });
     const auto index = static_cast<size_t>(after - blocks.begin());
     if (index > 0 && Holds(blocks[index - 1], side, row))

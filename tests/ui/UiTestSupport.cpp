@@ -24,6 +24,11 @@ DemoShell::~DemoShell()
 
 bool DemoShell::Start(const std::string& report1, const std::string& report2)
 {
+    return StartProject(m_demo.projectFile, report1, report2);
+}
+
+bool DemoShell::StartProject(const std::string& projectFile, const std::string& report1, const std::string& report2)
+{
     auto choose = [&](CRAProject& project, ReportChoice& first, ReportChoice& second) {
         for (const CatalogueChoice& choice : CatalogueChoices(project.EnvironmentList(), 0)) {
             if (FileTitle(choice.choice.reportFolder) == report1)
@@ -33,7 +38,7 @@ bool DemoShell::Start(const std::string& report1, const std::string& report2)
         }
         return true;
     };
-    return m_shell->Start({m_demo.projectFile, "EV"}, choose);
+    return m_shell->Start({projectFile, "EV"}, choose);
 }
 
 std::unique_ptr<MainWindow> DemoShell::StartWindow()

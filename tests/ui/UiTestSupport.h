@@ -21,6 +21,8 @@ public:
     // Starts on two reports of the demo ("run1", "run2"); messages are
     // counted, not shown. False when the start-up failed.
     bool Start(const std::string& report1 = "run1", const std::string& report2 = "run2");
+    // Starts on two reports of another project's first environment.
+    bool StartProject(const std::string& projectFile, const std::string& report1, const std::string& report2);
 
     Shell& Get() { return *m_shell; }
     // The main window over the started shell, shown and exposed; null when
