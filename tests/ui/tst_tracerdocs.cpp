@@ -267,9 +267,11 @@ private slots:
         QVERIFY(doc.IsBuilt());
         QCOMPARE(doc.Items().size(), size_t(14));
         QCOMPARE(Text(doc.Current()), Text(DiffRowPair{0, 0}));
+        doc.MoveToFirstStep();  // record 0 is an event trigger: the tracer opens at record 1
+        QCOMPARE(Text(doc.Current()), Text(DiffRowPair{1, 1}));
 
         QVERIFY(doc.Step(true));
-        QCOMPARE(Text(doc.Current()), Text(DiffRowPair{1, 1}));
+        QCOMPARE(Text(doc.Current()), Text(DiffRowPair{2, 2}));
         QVERIFY(doc.GoToDifference(true));
         QCOMPARE(Text(doc.Current()), Text(DiffRowPair{16, 16}));
         QCOMPARE(doc.CurrentItem(), int64_t(0));

@@ -9,14 +9,20 @@
 #include "ui/dialogs/SignificanceSettingsDialog.h"
 #include "ui/dialogs/TestReportDialog.h"
 #include "ui/models/ComparisonListModel.h"
+#include "ui/views/VirtualListView.h"
+#include "ui/windows/AdvStepTracerWindow.h"
 #include "ui/windows/ComparisonListPane.h"
+#include "ui/windows/DiffStepTracerWindow.h"
 #include "ui/windows/DistributionPaneDock.h"
 #include "ui/windows/MainWindow.h"
 #include "ui/windows/MeasurementPaneDock.h"
 #include "ui/windows/Shell.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTableView>
 #include <QWidget>
@@ -91,6 +97,59 @@ void ShowFirstDifference(MainWindow& window)
     list.ActivateRow(row >= 0 ? row : 0);
 }
 
+// The document of the active MDI window, if it is of that kind.
+template <class Document>
+Document* ActiveDocument(MainWindow& window)
+{
+    QMdiSubWindow* active = window.MdiArea()->activeSubWindow();
+    return active != nullptr ? qobject_cast<Document*>(active->widget()) : nullptr;
+}
+
+// Double-clicks the differing function with the most measurements.
+void ShowBusiestDifference(MainWindow& window)
+{
+    ComparisonListPane& list = *window.ListPane();
+    ComparisonListModel& model = list.Model();
+    int best = -1;
+    qint64 most = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const qint64 count = model.index(row, ComparisonListModel::kReport1Column).data(ComparisonListModel::CountRole).toLongLong();
+        if (model.index(row, 0).data(ComparisonListModel::DiffersRole).toBool() && count > most) {
+            most = count;
+            best = row;
+        }
+    }
+    list.ActivateRow(best >= 0 ? best : 0);
+}
+
+// Opens the single-report tracer of each side's measurement in the middle
+// of its pane, and steps the first of them a few records on: the second
+// follows in time.
+AdvStepTracerWindow* OpenSingleTracers(MainWindow& window)
+{
+    ShowBusiestDifference(window);
+    Settle();
+    AdvStepTracerWindow* first = nullptr;
+    for (int side = 0; side < 2; ++side) {
+        MeasurementPaneDock& dock = *window.PaneDock(ComparisonModes::PaneOf(MeasurementPane::Kind::ExecTime, side));
+        const qint64 rows = dock.View().Model() ? dock.View().Model()->RowCount() : 0;
+        if (rows == 0)
+            continue;
+        emit dock.View().activated(rows / 2);
+        Settle();
+        if (first == nullptr)
+            first = ActiveDocument<AdvStepTracerWindow>(window);
+    }
+    if (first == nullptr)
+        return nullptr;
+    for (QMdiSubWindow* sub : window.MdiArea()->subWindowList())
+        if (sub->widget() == first)
+            window.MdiArea()->setActiveSubWindow(sub);
+    for (int step = 0; step < 4; ++step)
+        first->RunCommand(AdvStepTracerWindow::kCmdStepNext);
+    return first;
+}
+
 }  // namespace
 
 QStringList TakeScreenshots(const Request& request)
@@ -122,8 +181,21 @@ QStringList TakeScreenshots(const Request& request)
     MainWindow window(shell);
     window.resize(request.width, request.height);
     window.show();
+    // Line numbers beside the source views, as most users keep them.
+    shell.display.SetSourceLineNumbers(true);
     window.RunCommand(MainWindow::kCmdShowReports);
     camera.Take(window, QStringLiteral("03-reports"));
+    if (auto* tracer = ActiveDocument<DiffStepTracerWindow>(window)) {
+        tracer->RunCommand(DiffStepTracerWindow::kCmdNextDifference);
+        camera.Take(window, QStringLiteral("03-difference-tracer"));
+        // And at the first block of records that only one report has.
+        const std::vector<CDiffItem>& items = tracer->Document().Items();
+        while (tracer->Document().CurrentItem() >= 0 &&
+               items[size_t(tracer->Document().CurrentItem())].kind == CDiffItem::kChanged &&
+               tracer->Action(DiffStepTracerWindow::kCmdNextDifference)->isEnabled())
+            tracer->RunCommand(DiffStepTracerWindow::kCmdNextDifference);
+        camera.Take(window, QStringLiteral("03-difference-tracer-missing-records"));
+    }
 
     struct Mode {
         int command;
@@ -143,6 +215,10 @@ QStringList TakeScreenshots(const Request& request)
         ShowFirstDifference(window);
         camera.Take(window,
                     QStringLiteral("%1-%2-measurements").arg(number++, 2, 10, QLatin1Char('0')).arg(mode.name));
+        if (mode.command == MainWindow::kCmdModeExecTime && OpenSingleTracers(window) != nullptr) {
+            camera.Take(window, QStringLiteral("%1-single-report-tracer").arg(number - 1, 2, 10, QLatin1Char('0')));
+            window.MdiArea()->closeAllSubWindows();
+        }
     }
 
     CompareSettingsDialog dialog(settings, &window);

@@ -1,9 +1,11 @@
 #pragma once
 // The tour that lumoshot takes through the GUI, one picture per state: the
-// report selection, the test report dialog, the main window after start-up,
-// each comparison mode with its list and with the measurements of the first
-// function that differs, the compare settings dialog, the execution times
-// with the distribution pane of the function that got slower, and the
+// report selection, the test report dialog, the main window after start-up
+// (the difference step tracer) and at the first difference, each comparison
+// mode with its list and with the measurements of the first function that
+// differs, the single-report step tracers of two of those measurements
+// stepping together, the compare settings dialog, the execution times with
+// the distribution pane of the function that got slower, and the
 // significance settings dialog.
 
 #include <QString>

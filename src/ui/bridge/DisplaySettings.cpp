@@ -8,6 +8,7 @@ void DisplaySettings::SetTimeUnit(int unit)
         return;
     m_timeUnit = unit;
     emit timeUnitChanged(unit);
+    emit changed();
 }
 
 void DisplaySettings::SetRecordDisplay(int value)
@@ -16,6 +17,7 @@ void DisplaySettings::SetRecordDisplay(int value)
         return;
     m_recordDisplay = value;
     emit recordDisplayChanged(value);
+    emit changed();
 }
 
 void DisplaySettings::SetOption(int index, int value)
@@ -24,6 +26,29 @@ void DisplaySettings::SetOption(int index, int value)
         return;
     m_options[size_t(index)] = value;
     emit optionChanged(index, value);
+    emit changed();
+}
+
+void DisplaySettings::SetSourceLineNumbers(bool shown)
+{
+    if (shown == m_sourceLineNumbers)
+        return;
+    m_sourceLineNumbers = shown;
+    emit sourceLineNumbersChanged(shown);
+    emit changed();
+}
+
+RecordDisplayOptions DisplaySettings::RecordOptions() const
+{
+    RecordDisplayOptions options;
+    options.timeUnit = m_timeUnit;
+    options.showAbsoluteTime = m_recordDisplay != kRelativeTime;
+    options.absoluteTimeMode = m_recordDisplay == kRelativeAndClock      ? 1
+                               : m_recordDisplay == kRelativeAndDateTime ? 2
+                                                                         : 0;
+    options.stepTextMode = m_options[kStepTextOption] == 1;
+    options.radix = m_options[kHexadecimalOption] == 1 ? 1 : 0;
+    return options;
 }
 
 }  // namespace lumo::ui

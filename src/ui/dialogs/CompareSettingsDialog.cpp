@@ -1,5 +1,7 @@
 #include "ui/dialogs/CompareSettingsDialog.h"
 
+#include "ui/models/Colors.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -14,13 +16,6 @@
 namespace lumo::ui {
 
 namespace {
-
-QColor ToQColor(ColorRef colour)
-{
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
-
-ColorRef ToColorRef(const QColor& colour) { return Rgb(uint8_t(colour.red()), uint8_t(colour.green()), uint8_t(colour.blue())); }
 
 QSpinBox* LimitField(int32_t value)
 {

@@ -115,6 +115,18 @@ bool CDiffStepTracerDoc::GoToDifference(bool next)
     return true;
 }
 
+void CDiffStepTracerDoc::MoveToFirstStep(int limit)
+{
+    const DiffRowPair start = m_current;
+    for (int step = 0; step < limit; ++step) {
+        if (CurrentStep(0))
+            return;
+        if (!Step(true))
+            break;
+    }
+    m_current = start;
+}
+
 std::optional<StepLocation> CDiffStepTracerDoc::CurrentStep(int side) const
 {
     CMXReportDataEx* data = OpenData(Report(side));

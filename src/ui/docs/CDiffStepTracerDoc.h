@@ -67,6 +67,11 @@ public:
     // (nothing moves) at the last or first block.
     bool GoToDifference(bool next);
 
+    // Where the tracer opens: the first pair whose left record has a step
+    // (within `limit` steps of the walk), so that the source views show
+    // something; else the pair stays.
+    void MoveToFirstStep(int limit = 256);
+
     // The step of the current row of a side, if the record has one.
     std::optional<StepLocation> CurrentStep(int side) const;
 

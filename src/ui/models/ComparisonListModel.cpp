@@ -3,6 +3,7 @@
 #include "app/ComparisonModes.h"
 #include "platform/ResourceTexts.h"
 #include "report/TimeText.h"
+#include "ui/models/Colors.h"
 
 #include <algorithm>
 
@@ -13,11 +14,6 @@ constexpr int kTextSourceTitle = 29008;
 constexpr int kTextFunctionTitle = 29009;
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
-
-QColor FromColorRef(uint32_t colour)
-{
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
 
 bool IsFigureColumn(int column)
 {
@@ -284,7 +280,7 @@ QVariant ComparisonListModel::Background(int entry, int column) const
     if (changed && column == kVerdictColumn)
         return verdictColour;
     if (data.coloured)
-        return FromColorRef(data.colour);
+        return ToQColor(data.colour);
     return changed ? QVariant(verdictColour) : QVariant();
 }
 

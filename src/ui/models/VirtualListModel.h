@@ -21,6 +21,9 @@ public:
     virtual QVariant HeaderData(int column, int role) const = 0;
     // The header width a column starts with.
     virtual int DefaultColumnWidth(int column) const = 0;
+    // The background of a whole row (a cell's own BackgroundRole paints over
+    // it); invalid for the list's own colours.
+    virtual QVariant RowBackground(qint64 row) const { return Data(row, 0, Qt::BackgroundRole); }
 
 signals:
     // The row count or every row changed.

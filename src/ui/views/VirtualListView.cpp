@@ -107,7 +107,7 @@ void VirtualListView::OnModelReset()
     m_selection.Clear();
     m_current = -1;
     m_anchor = -1;
-    m_top = std::min(m_top, MaxTop());
+    SetTop(m_top);
     UpdateScrollBars();
     viewport()->update();
     emit selectionChanged();
@@ -136,7 +136,7 @@ void VirtualListView::UpdateGeometry()
 void VirtualListView::UpdateScrollBars()
 {
     const qint64 maxTop = MaxTop();
-    m_top = std::clamp<qint64>(m_top, 0, maxTop);
+    SetTop(m_top);
     QScrollBar* bar = verticalScrollBar();
     m_syncingScrollBar = true;
     if (maxTop <= kScrollRange) {
@@ -173,17 +173,25 @@ void VirtualListView::scrollContentsBy(int dx, int)
     if (!m_syncingScrollBar) {
         const qint64 maxTop = MaxTop();
         const qint64 value = verticalScrollBar()->value();
-        m_top = maxTop <= kScrollRange
-                    ? value
-                    : qint64((long double)(value) * (long double)(maxTop) / (long double)(kScrollRange) + 0.5L);
-        m_top = std::clamp<qint64>(m_top, 0, maxTop);
+        SetTop(maxTop <= kScrollRange
+                   ? value
+                   : qint64((long double)(value) * (long double)(maxTop) / (long double)(kScrollRange) + 0.5L));
     }
     viewport()->update();
 }
 
+void VirtualListView::SetTop(qint64 top)
+{
+    top = std::clamp<qint64>(top, 0, MaxTop());
+    if (top == m_top)
+        return;
+    m_top = top;
+    emit topRowChanged(top);
+}
+
 void VirtualListView::ScrollToTop(qint64 row)
 {
-    m_top = std::clamp<qint64>(row, 0, MaxTop());
+    SetTop(row);
     SyncScrollBarToTop();
     viewport()->update();
 }
@@ -390,7 +398,7 @@ void VirtualListView::PaintRow(QPainter& painter, qint64 row, const QRect& rect)
     const bool selected = m_selection.Contains(row);
     const bool active = hasFocus() || isActiveWindow();
     const QPalette::ColorGroup group = active ? QPalette::Active : QPalette::Inactive;
-    const QVariant background = m_model->Data(row, 0, Qt::BackgroundRole);
+    const QVariant background = m_model->RowBackground(row);
     if (selected)
         painter.fillRect(rect, colours.color(group, QPalette::Highlight));
     else if (background.isValid())
@@ -404,6 +412,11 @@ void VirtualListView::PaintRow(QPainter& painter, qint64 row, const QRect& rect)
         const int width = m_header->sectionSize(column);
         if (x + width < 0 || x > rect.width())
             continue;
+        if (!selected) {
+            const QVariant own = m_model->Data(row, column, Qt::BackgroundRole);
+            if (own.isValid() && own != background)
+                painter.fillRect(QRect(x, rect.top(), width, rect.height()), own.value<QColor>());
+        }
         const QRect cell(x + kCellPadding, rect.top(), width - 2 * kCellPadding, rect.height());
         const QString text = m_model->Data(row, column, Qt::DisplayRole).toString();
         if (text.isEmpty())

@@ -59,6 +59,8 @@ public:
     void SetPreferredWidth(int width) { m_preferredWidth = width; }
 
 signals:
+    // The top row changed (a scroll by the user or by a call).
+    void topRowChanged(qint64 top);
     void currentRowChanged(qint64 row);
     void selectionChanged();
     void activated(qint64 row);
@@ -85,6 +87,7 @@ private:
     qint64 MaxTop() const;
     void MoveCurrent(qint64 row, Qt::KeyboardModifiers modifiers);
     void SetCurrent(qint64 row);
+    void SetTop(qint64 top);
     void PaintRow(QPainter& painter, qint64 row, const QRect& rect);
 
     QPointer<VirtualListModel> m_model;

@@ -23,7 +23,109 @@ QIcon Draw(const std::function<void(QPainter&)>& paint)
     return QIcon(pixmap);
 }
 
+// An arrow pointing up or down onto a line or block at its end.
+void Arrow(QPainter& p, bool down, const QColor& colour)
+{
+    const int tip = down ? 27 : 5;
+    const int tail = down ? 7 : 25;
+    p.setPen(QPen(colour, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(16, tail, 16, tip + (down ? -3 : 3));
+    QPainterPath head;
+    head.moveTo(16, tip);
+    head.lineTo(10, tip + (down ? -7 : 7));
+    head.lineTo(22, tip + (down ? -7 : 7));
+    head.closeSubpath();
+    p.fillPath(head, colour);
+}
+
+QIcon StepIcon(bool down)
+{
+    return Draw([down](QPainter& p) {
+        p.setPen(QPen(kInk, 2));
+        const int y = down ? 29 : 3;
+        p.drawLine(6, y, 26, y);
+        Arrow(p, down, kAccent);
+    });
+}
+
+QIcon DifferenceIcon(bool down)
+{
+    return Draw([down](QPainter& p) {
+        p.setPen(QPen(QColor(82, 108, 206), 1));
+        p.setBrush(QColor(225, 232, 252));
+        p.drawRoundedRect(QRectF(4, down ? 22 : 2, 24, 8), 2, 2);
+        p.translate(0, down ? -4 : 4);
+        Arrow(p, down, kInk);
+    });
+}
+
 }  // namespace
+
+QIcon StepForward() { return StepIcon(true); }
+QIcon StepBack() { return StepIcon(false); }
+QIcon NextDifference() { return DifferenceIcon(true); }
+QIcon PreviousDifference() { return DifferenceIcon(false); }
+
+QIcon FunctionTree()
+{
+    return Draw([](QPainter& p) {
+        p.setPen(QPen(kInk, 2));
+        p.drawLine(9, 7, 9, 25);
+        p.drawLine(9, 16, 17, 16);
+        p.drawLine(9, 25, 17, 25);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kAccent);
+        p.drawRoundedRect(4, 3, 10, 8, 2, 2);
+        p.drawRoundedRect(17, 12, 11, 8, 2, 2);
+        p.drawRoundedRect(17, 21, 11, 8, 2, 2);
+    });
+}
+
+QIcon Module()
+{
+    return Draw([](QPainter& p) {
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(QColor(241, 196, 15));
+        p.drawRoundedRect(QRectF(4, 9, 24, 18), 2, 2);
+        p.setBrush(QColor(243, 156, 18));
+        p.drawRoundedRect(QRectF(4, 5, 11, 6), 2, 2);
+    });
+}
+
+QIcon SourceFile()
+{
+    return Draw([](QPainter& p) {
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(Qt::white);
+        QPainterPath page;
+        page.moveTo(7, 3);
+        page.lineTo(20, 3);
+        page.lineTo(26, 9);
+        page.lineTo(26, 29);
+        page.lineTo(7, 29);
+        page.closeSubpath();
+        p.drawPath(page);
+        p.setPen(QPen(kAccent, 1.5));
+        for (int y : {13, 17, 21, 25})
+            p.drawLine(10, y, y == 21 ? 18 : 23, y);
+    });
+}
+
+QIcon Function()
+{
+    return Draw([](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(142, 68, 173));
+        p.drawRoundedRect(QRectF(3, 3, 26, 26), 6, 6);
+        QFont font = p.font();
+        font.setPixelSize(22);
+        font.setItalic(true);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRect(3, 2, 26, 26), Qt::AlignCenter, QStringLiteral("f"));
+    });
+}
 
 QIcon ShowReports()
 {

@@ -11,4 +11,14 @@ QIcon Periods();         // an interval between two marks
 QIcon CallSequence();    // staggered calls
 QIcon CompareSettings(); // the two marking colours
 
+// The step tracers.
+QIcon StepForward();        // an arrow down onto a line
+QIcon StepBack();           // an arrow up onto a line
+QIcon NextDifference();     // an arrow down onto a coloured block
+QIcon PreviousDifference(); // an arrow up onto a coloured block
+QIcon FunctionTree();       // a small tree
+QIcon Module();             // stacked boxes
+QIcon SourceFile();         // a page with lines
+QIcon Function();           // a function sign
+
 }  // namespace lumo::ui::icons

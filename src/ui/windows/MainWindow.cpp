@@ -1,13 +1,17 @@
 #include "ui/windows/MainWindow.h"
 
 #include "app/CLumoReport.h"
+#include "project/CRAFuncProp.h"
 #include "report/CMXReportDataMgr.h"
+#include "ui/docs/CAdvStepTracerDoc.h"
 #include "ui/models/ComparisonListModel.h"
 #include "ui/models/MeasurementModel.h"
 #include "ui/views/VirtualListView.h"
+#include "ui/windows/AdvStepTracerWindow.h"
 #include "ui/windows/ComparisonListPane.h"
-#include "ui/windows/DiffTracerPlaceholder.h"
+#include "ui/windows/DiffStepTracerWindow.h"
 #include "ui/windows/DistributionPaneDock.h"
+#include "ui/windows/Icons.h"
 #include "ui/windows/MeasurementPaneDock.h"
 #include "ui/windows/Shell.h"
 
@@ -55,6 +59,7 @@ MainWindow::MainWindow(Shell& shell, QWidget* parent)
     m_modes = std::make_unique<ComparisonModes>(shell.app, shell.reports, shell.runner, *this);
     shell.runner.SetParentWindow(this);
     shell.notifier.SetParentWindow(this);
+    shell.display.SetSourceLineNumbers(shell.app.EnvSettings().LineNumbers() != 0);
 
     // Documents fill the area, one tab each, so their titles stay in sight.
     m_mdi->setViewMode(QMdiArea::TabbedView);
@@ -219,13 +224,25 @@ void MainWindow::OpenDifferenceTracer()
     CLumoReport* first = m_shell.reports.Slot(0);
     if (first == nullptr)
         return;
-    auto* document = new DiffTracerPlaceholder(*first, m_shell.reports.Slot(1));
+    CLumoReport* second = m_shell.reports.Slot(1);
+    auto* tracer = new DiffStepTracerWindow(m_shell, *first, second != nullptr ? *second : *first);
+    tracer->SetMainParts(m_timeUnitMenu, m_lineNumbersAction, Action(kCmdFilterReport1), Action(kCmdFilterReport2));
+    connect(tracer, &DiffStepTracerWindow::mainCommand, this, &MainWindow::RunCommand, Qt::QueuedConnection);
+    AddDocument(tracer, icons::ShowReports());
+    UpdateStatusReports();
+    tracer->Open();
+}
+
+void MainWindow::AddDocument(QWidget* document, const QIcon& icon)
+{
     QMdiSubWindow* window = m_mdi->addSubWindow(document);
-    window->setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    window->setWindowIcon(icon);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->showMaximized();
-    UpdateStatusReports();
     UpdateMdiHint();
+    // A document beside the comparison list gets most of the height.
+    if (m_listPane->isVisible() && !m_listPane->isFloating())
+        resizeDocks({m_listPane}, {int(height() * 0.3)}, Qt::Vertical);
 }
 
 void MainWindow::StatusNote(const std::string& text)
@@ -272,16 +289,18 @@ void MainWindow::OnMeasurementActivated(int side, qint64 row)
 {
     MeasurementPaneDock* dock = m_paneDocks[size_t(CurrentPaneOf(side))];
     const MeasurementModel& model = dock->Model();
+    CLumoReport* report = m_shell.reports.Slot(side);
+    const CRAFuncProp* function = dock->Pane().Function();
+    if (report == nullptr || function == nullptr || row < 0 || row >= model.RowCount())
+        return;
     const quint64 number = model.Data(row, 0, MeasurementModel::NumberRole).toULongLong();
     const quint32 start = model.Data(row, 0, MeasurementModel::StartRecordRole).toUInt();
     const quint32 end = model.Data(row, 0, MeasurementModel::EndRecordRole).toUInt();
-    StatusNote(tr("#%1, measurement %2: records %3 to %4. The step tracer of a measurement opens here in a "
-                  "later version.")
-                   .arg(side + 1)
-                   .arg(number)
-                   .arg(QLocale().toString(start))
-                   .arg(QLocale().toString(end))
-                   .toStdString());
+    auto document = std::make_unique<CAdvStepTracerDoc>(*report, side, function->Name(), number, RecordNumber(start),
+                                                        RecordNumber(end));
+    auto* tracer = new AdvStepTracerWindow(m_shell, m_timeLink, std::move(document));
+    tracer->SetMainParts(m_timeUnitMenu, m_lineNumbersAction);
+    AddDocument(tracer, icons::StepForward());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 // core's; this window shows what they hold.
 
 #include "app/ComparisonModes.h"
+#include "ui/docs/TracerTimeLink.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -99,6 +100,8 @@ private:
     void ShowAnalysisOptions();
     void EditFilter(int side);
     void OnMeasurementActivated(int side, qint64 row);
+    // Adds a document to the MDI area, shown maximized.
+    void AddDocument(QWidget* document, const QIcon& icon);
     void UpdateStatusReports();
     void UpdateMdiHint();
     // Runs a command; errors of the core become one message box.
@@ -114,6 +117,8 @@ private:
     std::array<MeasurementPaneDock*, ComparisonModes::kPaneCount> m_paneDocks{};
     QMap<int, QAction*> m_actions;
     QMenu* m_timeUnitMenu = nullptr;
+    QAction* m_lineNumbersAction = nullptr;
+    TracerTimeLink m_timeLink;
     QLabel* m_modeLabel = nullptr;
     std::array<QLabel*, 2> m_reportLabels{};
     bool m_closePending = false;

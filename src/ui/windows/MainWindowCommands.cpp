@@ -111,6 +111,13 @@ void MainWindow::CreateActions()
         units->addAction(action);
     }
     AddAction(kCmdAbout, tr("&About MX-Lumo"), QKeySequence(), tr("What this program is"));
+
+    m_lineNumbersAction = new QAction(tr("&Line Numbers in Source Views"), this);
+    m_lineNumbersAction->setCheckable(true);
+    m_lineNumbersAction->setChecked(m_shell.display.SourceLineNumbers());
+    m_lineNumbersAction->setStatusTip(tr("Show the source lines' numbers beside the step tracers' source views"));
+    connect(m_lineNumbersAction, &QAction::toggled, &m_shell.display, &DisplaySettings::SetSourceLineNumbers);
+    connect(&m_shell.display, &DisplaySettings::sourceLineNumbersChanged, m_lineNumbersAction, &QAction::setChecked);
 }
 
 void MainWindow::CreateMenus()
@@ -146,6 +153,7 @@ void MainWindow::CreateMenus()
     m_timeUnitMenu = view->addMenu(tr("&Time Unit"));
     for (const TimeUnitCommand& unit : kTimeUnits)
         m_timeUnitMenu->addAction(Action(unit.command));
+    view->addAction(m_lineNumbersAction);
 
     QMenu* window = menuBar()->addMenu(tr("&Window"));
     window->addAction(tr("&Tile"), m_mdi, &QMdiArea::tileSubWindows);

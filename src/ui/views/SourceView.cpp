@@ -1,0 +1,342 @@
+#include "ui/views/SourceView.h"
+
+#include "source/CSyntaxEdit.h"
+#include "source/SourceViewRules.h"
+#include "source/SourceViewSession.h"
+#include "ui/models/Colors.h"
+
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <algorithm>
+
+namespace lumo::ui {
+
+namespace {
+
+constexpr int kTopMargin = 2;       // the text starts two pixels down
+constexpr int kRightMargin = 6;
+constexpr int kNumberDrop = 2;      // line numbers stand two pixels below their line's top
+const QColor kGutterLine(96, 96, 96);
+
+int LayoutHeight(const QTextLayout& layout) { return std::max(1, int(std::ceil(layout.boundingRect().height()))); }
+
+}  // namespace
+
+SourceView::SourceView(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setObjectName(QStringLiteral("SourceView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setCursor(Qt::IBeamCursor);
+    verticalScrollBar()->setSingleStep(1);
+    UpdateMetrics();
+}
+
+SourceView::~SourceView() = default;
+
+void SourceView::SetSource(const ColoredSource* source, const CSyntaxEdit* scheme)
+{
+    m_source = source;
+    m_scheme = scheme;
+    m_top = 0;
+    m_selectionFirst = m_selectionLast = m_anchor = -1;
+    UpdateMetrics();
+}
+
+void SourceView::SetSettings(const Settings& settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    UpdateMetrics();
+}
+
+void SourceView::Recolored()
+{
+    Forget();
+    viewport()->update();
+}
+
+int64_t SourceView::LineCount() const { return m_source ? m_source->text.LineCount() : 0; }
+
+QColor SourceView::ColorOf(int type) const
+{
+    if (m_scheme == nullptr)
+        return type == 0 ? palette().color(QPalette::Base) : palette().color(QPalette::Text);
+    return ToQColor(m_scheme->ColorOf(type));
+}
+
+int SourceView::TextLeft() const { return TextLeftMargin(m_settings.lineNumbers, m_gutterWidth); }
+
+void SourceView::UpdateMetrics()
+{
+    m_font = m_settings.fontFace.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                           : QFont(m_settings.fontFace);
+    if (m_settings.fontPoints > 0)
+        m_font.setPointSize(m_settings.fontPoints);
+    const QFontMetrics metrics(m_font, viewport());
+    m_tabDistance = TabStopDistance(metrics.horizontalAdvance(QLatin1Char('#')), m_settings.tabSize);
+    m_gutterWidth =
+        m_settings.lineNumbers
+            ? lumo::GutterWidth(metrics.horizontalAdvance(QString(GutterZeroCount(LineCount()), QLatin1Char('0'))))
+            : 0;
+    Forget();
+    UpdateScrollBar();
+    viewport()->update();
+}
+
+void SourceView::Forget()
+{
+    m_layouts.clear();
+    m_layoutOrder.clear();
+    m_maxTop = -1;
+}
+
+QString SourceView::LineText(int64_t line) const
+{
+    const std::u16string_view content = m_source->text.LineContent(line);
+    if (content.size() <= size_t(kLongestShownLine))
+        return QString::fromUtf16(content.data(), qsizetype(content.size()));
+    return QString::fromUtf16(content.data(), kLongestShownLine) + QChar(0x2026);
+}
+
+QTextLayout& SourceView::Layout(int64_t line)
+{
+    const int width = std::max(40, viewport()->width() - TextLeft() - kRightMargin);
+    if (width != m_layoutWidth) {
+        Forget();
+        m_layoutWidth = width;
+    }
+    if (const auto found = m_layouts.find(line); found != m_layouts.end())
+        return *found->second;
+    if (m_layouts.size() >= kCachedLayouts) {
+        m_layouts.erase(m_layoutOrder.front());
+        m_layoutOrder.pop_front();
+    }
+    const QString text = LineText(line);
+    auto layout = std::make_unique<QTextLayout>(text, m_font, viewport());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(m_tabDistance);
+    layout->setTextOption(option);
+    QList<QTextLayout::FormatRange> formats;
+    if (m_source->colorizer) {
+        for (const ColorRun& run : m_source->colorizer->ColorLine(line)) {
+            if (int(run.start) >= text.size())
+                break;
+            QTextLayout::FormatRange range;
+            range.start = int(run.start);
+            range.length = std::min(int(run.length), int(text.size()) - range.start);
+            range.format.setForeground(ColorOf(int(run.type)));
+            formats << range;
+        }
+    }
+    layout->setFormats(formats);
+    layout->beginLayout();
+    qreal y = 0;
+    for (QTextLine piece = layout->createLine(); piece.isValid(); piece = layout->createLine()) {
+        piece.setLineWidth(width);
+        piece.setPosition(QPointF(0, y));
+        y += piece.height();
+    }
+    layout->endLayout();
+    m_layoutOrder.push_back(line);
+    return *m_layouts.emplace(line, std::move(layout)).first->second;
+}
+
+int64_t SourceView::MaxTop()
+{
+    if (m_maxTop >= 0)
+        return m_maxTop;
+    // The top line at which the last line just fits at the bottom.
+    const int room = viewport()->height() - kTopMargin;
+    int64_t top = LineCount() - 1;
+    int used = top >= 0 ? LayoutHeight(Layout(top)) : 0;
+    while (top > 0) {
+        const int height = LayoutHeight(Layout(top - 1));
+        if (used + height > room)
+            break;
+        used += height;
+        --top;
+    }
+    m_maxTop = std::max<int64_t>(top, 0);
+    return m_maxTop;
+}
+
+void SourceView::UpdateScrollBar()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const QSignalBlocker blocker(bar);
+    const int64_t maxTop = m_source ? MaxTop() : 0;
+    bar->setRange(0, int(std::min<int64_t>(maxTop, INT_MAX)));
+    const int lineHeight = QFontMetrics(m_font).lineSpacing();
+    bar->setPageStep(std::max(1, viewport()->height() / std::max(1, lineHeight) - 1));
+    m_top = std::clamp<int64_t>(m_top, 0, maxTop);
+    bar->setValue(int(m_top));
+}
+
+void SourceView::SetTop(int64_t top)
+{
+    m_top = std::clamp<int64_t>(top, 0, m_source ? MaxTop() : 0);
+    const QSignalBlocker blocker(verticalScrollBar());
+    verticalScrollBar()->setValue(int(m_top));
+    viewport()->update();
+}
+
+void SourceView::scrollContentsBy(int, int)
+{
+    m_top = verticalScrollBar()->value();
+    viewport()->update();
+}
+
+int64_t SourceView::LastVisibleLine() const
+{
+    if (m_source == nullptr)
+        return -1;
+    auto* self = const_cast<SourceView*>(this);
+    int y = kTopMargin;
+    int64_t line = m_top;
+    for (; line < LineCount(); ++line) {
+        y += LayoutHeight(self->Layout(line));
+        if (y >= viewport()->height())
+            break;
+    }
+    return std::min(line, LineCount() - 1);
+}
+
+int64_t SourceView::LineAt(int y)
+{
+    int top = kTopMargin;
+    for (int64_t line = m_top; line < LineCount(); ++line) {
+        top += LayoutHeight(Layout(line));
+        if (y < top)
+            return line;
+    }
+    return LineCount() - 1;
+}
+
+bool SourceView::GoToLine(int64_t line)
+{
+    if (line < 0 || line >= LineCount())
+        return false;
+    const int64_t scroll = GoToLineScroll(line, m_top, LastVisibleLine());
+    if (scroll != 0)
+        SetTop(m_top + scroll);
+    if (line < m_top || line > LastVisibleLine())
+        SetTop(line);  // lines that wrap a lot: the line at the top
+    Select(line, line);
+    return true;
+}
+
+void SourceView::Select(int64_t first, int64_t last)
+{
+    m_selectionFirst = first;
+    m_selectionLast = last;
+    viewport()->update();
+    emit lineSelected(last);
+}
+
+void SourceView::CopySelection() const
+{
+    if (m_source == nullptr || m_selectionFirst < 0)
+        return;
+    QStringList lines;
+    for (int64_t line = m_selectionFirst; line <= m_selectionLast; ++line) {
+        const std::u16string_view content = m_source->text.LineContent(line);
+        lines << QString::fromUtf16(content.data(), qsizetype(content.size()));
+    }
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+void SourceView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    const QRect area = viewport()->rect();
+    const QColor background = ColorOf(0);
+    painter.fillRect(area, background);
+    if (m_source == nullptr)
+        return;
+    QColor selection = palette().color(QPalette::Highlight);
+    selection.setAlpha(56);
+    const QColor numbers = ColorOf(5);
+    const QFontMetrics metrics(m_font);
+    painter.setFont(m_font);
+    int y = kTopMargin;
+    int64_t previousNumbered = -1;
+    for (int64_t line = m_top; line < LineCount() && y < area.height(); ++line) {
+        QTextLayout& layout = Layout(line);
+        const int height = LayoutHeight(layout);
+        if (line >= m_selectionFirst && line <= m_selectionLast)
+            painter.fillRect(QRect(m_gutterWidth, y, area.width() - m_gutterWidth, height), selection);
+        painter.setPen(ColorOf(1));
+        layout.draw(&painter, QPointF(TextLeft(), y));
+        if (m_settings.lineNumbers && line != previousNumbered) {
+            // One number per source line: its wrapped continuation has none.
+            painter.setPen(numbers);
+            painter.drawText(QRect(0, y + kNumberDrop, m_gutterWidth - 4, metrics.height()),
+                             Qt::AlignRight | Qt::AlignTop, QString::number(line + 1));
+            previousNumbered = line;
+        }
+        y += height;
+    }
+    if (m_settings.lineNumbers && m_gutterWidth > 0) {
+        painter.setPen(kGutterLine);
+        painter.drawLine(m_gutterWidth - 1, 0, m_gutterWidth - 1, area.height());
+    }
+}
+
+void SourceView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    m_maxTop = -1;
+    UpdateScrollBar();
+}
+
+void SourceView::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    if (m_source == nullptr || event->button() != Qt::LeftButton)
+        return;
+    const int64_t line = LineAt(int(event->position().y()));
+    if (event->modifiers() & Qt::ShiftModifier && m_anchor >= 0) {
+        Select(std::min(m_anchor, line), std::max(m_anchor, line));
+        return;
+    }
+    m_anchor = line;
+    Select(line, line);
+}
+
+void SourceView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_source == nullptr || !(event->buttons() & Qt::LeftButton) || m_anchor < 0)
+        return;
+    const int64_t line = LineAt(std::clamp(int(event->position().y()), 0, viewport()->height() - 1));
+    Select(std::min(m_anchor, line), std::max(m_anchor, line));
+}
+
+void SourceView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        CopySelection();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll) && LineCount() > 0) {
+        Select(0, LineCount() - 1);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void SourceView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        viewport()->update();
+    QAbstractScrollArea::changeEvent(event);
+}
+
+}  // namespace lumo::ui

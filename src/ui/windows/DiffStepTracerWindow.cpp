@@ -1,0 +1,306 @@
+#include "ui/windows/DiffStepTracerWindow.h"
+
+#include "app/CLumoReport.h"
+#include "ui/models/RecordListModel.h"
+#include "ui/views/DiffListView.h"
+#include "ui/views/VirtualListView.h"
+#include "ui/windows/Icons.h"
+#include "ui/windows/Shell.h"
+#include "ui/windows/SourcePanel.h"
+#include "ui/windows/TracerBar.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace lumo::ui {
+
+namespace {
+
+// Commands that stand for the same thing as another one.
+int SameCommand(int command)
+{
+    switch (command) {
+    case 10478: return DiffStepTracerWindow::kCmdStepNumbers;
+    case 10479: return DiffStepTracerWindow::kCmdStepTexts;
+    case 10480: return DiffStepTracerWindow::kCmdDecimalIds;
+    case 10481: return DiffStepTracerWindow::kCmdHexadecimalIds;
+    default: return command;
+    }
+}
+
+QString SideName(int side, const CLumoReport& report)
+{
+    return QStringLiteral("#%1 %2").arg(side + 1).arg(QString::fromStdString(report.ReportName()));
+}
+
+}  // namespace
+
+DiffStepTracerWindow::DiffStepTracerWindow(Shell& shell, CLumoReport& report1, CLumoReport& report2, QWidget* parent)
+    : QWidget(parent), m_shell(shell), m_doc(report1, report2), m_list(new DiffListView(this))
+{
+    setObjectName(QStringLiteral("DiffStepTracer"));
+    setWindowTitle(QString::fromStdString(m_doc.Title()));
+    auto* sides = new QSplitter(Qt::Horizontal, this);
+    for (int side = 0; side < 2; ++side) {
+        CLumoReport& report = m_doc.Report(side);
+        m_models[side] = std::make_unique<RecordListModel>(report, shell.app.EnvSettings().ColorColumns());
+        m_models[side]->SetOptions(shell.display.RecordOptions());
+        m_panels[side] = new SourcePanel(shell, report, SideName(side, report), sides);
+        m_panels[side]->SetDocumentTitle(m_doc.Title());
+        sides->addWidget(m_panels[side]);
+    }
+    m_bar = new TracerBar(this);
+    auto* lower = new QWidget(this);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    lowerLayout->addWidget(m_bar);
+    lowerLayout->addWidget(m_list, 1);
+
+    m_rows = new QSplitter(Qt::Vertical, this);
+    m_rows->addWidget(sides);
+    m_rows->addWidget(lower);
+    m_rows->setChildrenCollapsible(false);
+    m_rows->setSizes({1, 1});  // both rows start at half the height
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_rows);
+
+    CreateActions();
+    connect(m_list, &DiffListView::rowChosen, this, [this](int side, qint64 row) {
+        m_doc.ChooseRow(side, row);
+        ShowCurrent(side, false);
+    });
+    connect(m_list, &DiffListView::differenceClicked, this, [this](qint64 item) {
+        m_doc.SetCurrent(m_doc.Alignment().FirstRowsOf(item));
+        ShowCurrent(0, true);
+    });
+    connect(&shell.display, &DisplaySettings::changed, this, &DiffStepTracerWindow::DisplayChanged);
+}
+
+DiffStepTracerWindow::~DiffStepTracerWindow()
+{
+    // The lists let go of the models before they go.
+    delete m_list;
+    m_list = nullptr;
+}
+
+void DiffStepTracerWindow::CreateActions()
+{
+    AddAction(kCmdStepNext, tr("Next Step"), QKeySequence(Qt::Key_F10), icons::StepForward());
+    AddAction(kCmdStepPrevious, tr("Previous Step"), QKeySequence(Qt::SHIFT | Qt::Key_F10), icons::StepBack());
+    AddAction(kCmdNextDifference, tr("Next Difference"), QKeySequence(Qt::ALT | Qt::Key_Down), icons::NextDifference());
+    AddAction(kCmdPreviousDifference, tr("Previous Difference"), QKeySequence(Qt::ALT | Qt::Key_Up),
+              icons::PreviousDifference());
+    AddAction(kCmdToggleTrees, tr("Function Trees"), QKeySequence(Qt::CTRL | Qt::Key_T), icons::FunctionTree());
+
+    struct Choice {
+        int command;
+        const char* text;
+    };
+    const Choice times[] = {{kCmdRelativeTime, QT_TR_NOOP("Relative Time")},
+                            {kCmdDateTime, QT_TR_NOOP("Date and Time")},
+                            {kCmdRelativeAndClock, QT_TR_NOOP("Relative Time [Clock Time]")},
+                            {kCmdRelativeAndDateTime, QT_TR_NOOP("Relative Time [Date and Time]")}};
+    const Choice steps[] = {{kCmdStepNumbers, QT_TR_NOOP("Step Numbers")}, {kCmdStepTexts, QT_TR_NOOP("Step Texts")}};
+    const Choice ids[] = {{kCmdDecimalIds, QT_TR_NOOP("Decimal Identifiers")},
+                          {kCmdHexadecimalIds, QT_TR_NOOP("Hexadecimal Identifiers")}};
+    for (const auto& group : {std::vector<Choice>(std::begin(times), std::end(times)),
+                              std::vector<Choice>(std::begin(steps), std::end(steps)),
+                              std::vector<Choice>(std::begin(ids), std::end(ids))}) {
+        auto* exclusive = new QActionGroup(this);
+        for (const Choice& choice : group) {
+            QAction* action = AddAction(choice.command, tr(choice.text), QKeySequence());
+            action->setCheckable(true);
+            exclusive->addAction(action);
+        }
+    }
+    AddAction(kCmdFilterReport1, tr("Filter Report #1…"), QKeySequence());
+    AddAction(kCmdFilterReport2, tr("Filter Report #2…"), QKeySequence());
+    m_bar->SetActions({Action(kCmdPreviousDifference), Action(kCmdNextDifference), nullptr,
+                       Action(kCmdStepPrevious), Action(kCmdStepNext), nullptr, Action(kCmdToggleTrees)});
+    UpdateActions();
+}
+
+QAction* DiffStepTracerWindow::AddAction(int command, const QString& text, const QKeySequence& shortcut,
+                                         const QIcon& icon)
+{
+    auto* action = new QAction(icon, text, this);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    action->setData(command);
+    if (!shortcut.isEmpty())
+        action->setToolTip(text + QStringLiteral(" (") + shortcut.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    addAction(action);
+    m_actions << action;
+    return action;
+}
+
+QAction* DiffStepTracerWindow::Action(int command) const
+{
+    command = SameCommand(command);
+    for (QAction* action : m_actions)
+        if (action->data().toInt() == command)
+            return action;
+    return nullptr;
+}
+
+void DiffStepTracerWindow::Open()
+{
+    m_doc.Build(m_shell.runner, m_shell.notifier);
+    for (int side = 0; side < 2; ++side)
+        m_models[side]->SetRows({0, m_doc.RecordCount(side), true});
+    m_list->SetContent(&m_doc, m_models[0].get(), m_models[1].get());
+    m_doc.MoveToFirstStep();
+    ShowCurrent(0, false);
+}
+
+void DiffStepTracerWindow::RunCommand(int command)
+{
+    DisplaySettings& display = m_shell.display;
+    switch (SameCommand(command)) {
+    case kCmdStepNext:
+    case kCmdStepPrevious:
+        if (m_doc.Step(command == kCmdStepNext))
+            ShowCurrent(0, false);
+        break;
+    case kCmdNextDifference:
+    case kCmdPreviousDifference:
+        if (m_doc.GoToDifference(command == kCmdNextDifference))
+            ShowCurrent(0, true);
+        break;
+    case kCmdRelativeAndDateTime: display.SetRecordDisplay(DisplaySettings::kRelativeAndDateTime); break;
+    case kCmdRelativeAndClock: display.SetRecordDisplay(DisplaySettings::kRelativeAndClock); break;
+    case kCmdRelativeTime: display.SetRecordDisplay(DisplaySettings::kRelativeTime); break;
+    case kCmdDateTime: display.SetRecordDisplay(DisplaySettings::kDateTime); break;
+    case kCmdStepNumbers: display.SetOption(DisplaySettings::kStepTextOption, 0); break;
+    case kCmdStepTexts: display.SetOption(DisplaySettings::kStepTextOption, 1); break;
+    case kCmdDecimalIds: display.SetOption(DisplaySettings::kHexadecimalOption, 0); break;
+    case kCmdHexadecimalIds: display.SetOption(DisplaySettings::kHexadecimalOption, 1); break;
+    case kCmdFilterReport1: emit mainCommand(10601); break;
+    case kCmdFilterReport2: emit mainCommand(10602); break;
+    case kCmdToggleTrees:
+        for (SourcePanel* panel : m_panels)
+            panel->ToggleTree();
+        break;
+    default: break;
+    }
+    UpdateActions();
+}
+
+void DiffStepTracerWindow::ShowCurrent(int leadSide, bool jump)
+{
+    m_list->ShowCurrent(leadSide, jump ? DiffListView::Placement::Third : DiffListView::Placement::InSight);
+    ShowSteps();
+    UpdateActions();
+}
+
+void DiffStepTracerWindow::ShowSteps()
+{
+    for (int side = 0; side < 2; ++side)
+        if (const std::optional<StepLocation> step = m_doc.CurrentStep(side))
+            m_panels[side]->ShowStep(*step);
+}
+
+void DiffStepTracerWindow::UpdateActions()
+{
+    const DiffRowPair current = m_doc.Current();
+    const DiffAlignment& alignment = m_doc.Alignment();
+    Action(kCmdNextDifference)->setEnabled(alignment.NextDifference(current).has_value());
+    Action(kCmdPreviousDifference)->setEnabled(alignment.PreviousDifference(current).has_value());
+    const DisplaySettings& display = m_shell.display;
+    const int times[] = {kCmdRelativeTime, kCmdDateTime, kCmdRelativeAndClock, kCmdRelativeAndDateTime};
+    Action(times[std::clamp(display.RecordDisplay(), 0, 3)])->setChecked(true);
+    Action(display.Option(DisplaySettings::kStepTextOption) == 1 ? kCmdStepTexts : kCmdStepNumbers)->setChecked(true);
+    Action(display.Option(DisplaySettings::kHexadecimalOption) == 1 ? kCmdHexadecimalIds : kCmdDecimalIds)
+        ->setChecked(true);
+    Action(kCmdToggleTrees)->setCheckable(true);
+    Action(kCmdToggleTrees)->setChecked(!m_panels[0]->TreeCollapsed());
+
+    // What the bar above the lists tells.
+    const qint64 items = qint64(m_doc.Items().size());
+    const qint64 item = m_doc.CurrentItem();
+    QString state;
+    if (!m_doc.IsBuilt())
+        state = tr("Not compared: the records are shown without alignment");
+    else if (items == 0)
+        state = tr("The reports do not differ");
+    else if (item >= 0)
+        state = tr("Difference %1 of %2").arg(QLocale().toString(item + 1)).arg(QLocale().toString(items));
+    else
+        state = tr("%1 differences").arg(QLocale().toString(items));
+    QStringList rows;
+    for (int side = 0; side < 2; ++side) {
+        const qint64 row = m_doc.ShownRow(side);
+        rows << tr("#%1 record %2 of %3")
+                    .arg(side + 1)
+                    .arg(row >= 0 ? QLocale().toString(row + 1) : QStringLiteral("–"))
+                    .arg(QLocale().toString(m_doc.RecordCount(side)));
+    }
+    m_bar->SetTexts(state, rows.join(QStringLiteral("   ·   ")));
+}
+
+void DiffStepTracerWindow::ColumnsChanged()
+{
+    for (const auto& model : m_models)
+        model->SetColumns(m_shell.app.EnvSettings().ColorColumns());
+}
+
+void DiffStepTracerWindow::DisplayChanged()
+{
+    for (const auto& model : m_models)
+        model->SetOptions(m_shell.display.RecordOptions());
+    for (SourcePanel* panel : m_panels)
+        panel->ApplySettings();
+    m_list->Repaint();
+    UpdateActions();
+}
+
+void DiffStepTracerWindow::SetMainParts(QMenu* timeUnit, QAction* lineNumbers, QAction* filter1, QAction* filter2)
+{
+    m_timeUnitMenu = timeUnit;
+    m_lineNumbers = lineNumbers;
+    QAction* mine[2] = {Action(kCmdFilterReport1), Action(kCmdFilterReport2)};
+    QAction* main[2] = {filter1, filter2};
+    for (int side = 0; side < 2; ++side) {
+        auto follow = [own = mine[side], other = main[side]] { own->setEnabled(other->isEnabled()); };
+        connect(main[side], &QAction::changed, mine[side], follow);
+        follow();
+    }
+}
+
+void DiffStepTracerWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    for (int command : {kCmdPreviousDifference, kCmdNextDifference, kCmdStepPrevious, kCmdStepNext})
+        menu.addAction(Action(command));
+    menu.addSeparator();
+    if (m_timeUnitMenu)
+        menu.addMenu(m_timeUnitMenu);
+    QMenu* time = menu.addMenu(tr("Time Display"));
+    for (int command : {kCmdRelativeTime, kCmdDateTime, kCmdRelativeAndClock, kCmdRelativeAndDateTime})
+        time->addAction(Action(command));
+    QMenu* steps = menu.addMenu(tr("Step Column"));
+    steps->addAction(Action(kCmdStepNumbers));
+    steps->addAction(Action(kCmdStepTexts));
+    QMenu* ids = menu.addMenu(tr("Identifiers"));
+    ids->addAction(Action(kCmdDecimalIds));
+    ids->addAction(Action(kCmdHexadecimalIds));
+    menu.addSeparator();
+    menu.addAction(Action(kCmdToggleTrees));
+    if (m_lineNumbers)
+        menu.addAction(m_lineNumbers);
+    menu.addSeparator();
+    menu.addAction(Action(kCmdFilterReport1));
+    menu.addAction(Action(kCmdFilterReport2));
+    menu.exec(event->globalPos());
+}
+
+}  // namespace lumo::ui
