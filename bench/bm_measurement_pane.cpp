@@ -37,8 +37,6 @@ using lumo::bench::Seconds;
 
 namespace {
 
-double Ms(Clock::time_point from) { return Seconds(from) * 1000.0; }
-
 // The row of the comparison list whose first function is named so; -1 when none.
 int RowOf(ComparisonModes& modes, const std::string& name)
 {
@@ -116,12 +114,12 @@ int main(int argc, char** argv)
 
     start = Clock::now();
     view.viewport()->repaint();
-    const double firstPaint = Ms(start);
+    const double firstPaint = bench::Milliseconds(start);
 
     start = Clock::now();
     view.SelectRow(view.Model()->RowCount() - 1);
     view.viewport()->repaint();
-    const double jumpLast = Ms(start);
+    const double jumpLast = bench::Milliseconds(start);
 
     start = Clock::now();
     pane.SortByColumn(1);
@@ -131,12 +129,12 @@ int main(int argc, char** argv)
     start = Clock::now();
     view.SelectRow(view.Model()->RowCount() / 2);
     view.viewport()->repaint();
-    const double jumpMiddleSorted = Ms(start);
+    const double jumpMiddleSorted = bench::Milliseconds(start);
 
     start = Clock::now();
     pane.SortByColumn(1);  // the second click only reverses
     view.viewport()->repaint();
-    const double reverse = Ms(start);
+    const double reverse = bench::Milliseconds(start);
 
     const long after = bench::PeakResidentKb();
     std::printf("measurements=%llu rows=%lld table_fill_s=%.3f index_build_s=%.3f first_paint_ms=%.2f "

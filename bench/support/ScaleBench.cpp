@@ -23,7 +23,12 @@ long PeakMemoryKb()
     return usage.ru_maxrss;
 }
 
-long PeakResidentKb()
+double Milliseconds(Clock::time_point from) { return Seconds(from) * 1000.0; }
+
+namespace {
+
+// A "Name: N kB" line of /proc/self/status; -1 when there is none.
+long StatusKb(const char* format)
 {
     std::FILE* status = std::fopen("/proc/self/status", "r");
     if (status == nullptr)
@@ -31,11 +36,17 @@ long PeakResidentKb()
     char line[256];
     long kb = -1;
     while (std::fgets(line, sizeof line, status) != nullptr)
-        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+        if (std::sscanf(line, format, &kb) == 1)
             break;
     std::fclose(status);
     return kb;
 }
+
+}  // namespace
+
+long PeakResidentKb() { return StatusKb("VmHWM: %ld kB"); }
+
+long ResidentKb() { return StatusKb("VmRSS: %ld kB"); }
 
 double CpuSeconds()
 {

@@ -21,12 +21,15 @@ namespace lumo::bench {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from);
+double Milliseconds(Clock::time_point from);
 // The process's peak resident memory so far.
 long PeakMemoryKb();
 // The peak resident memory of this program alone (KiB, -1 when unknown):
 // unlike PeakMemoryKb it does not start from the memory of the process that
 // started it.
 long PeakResidentKb();
+// The resident memory of this program now (KiB, -1 when unknown).
+long ResidentKb();
 // User and system time of every thread of this process so far.
 double CpuSeconds();
 

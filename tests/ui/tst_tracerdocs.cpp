@@ -29,15 +29,10 @@ Q_DECLARE_METATYPE(lumo::DiffRowPair)
 
 namespace {
 
+// A block: kind, position 1, position 2, count 1, count 2.
 CDiffItem Block(uint8_t kind, int64_t position1, int64_t position2, int64_t count1, int64_t count2)
 {
-    CDiffItem item;
-    item.kind = kind;
-    item.position1 = position1;
-    item.position2 = position2;
-    item.count1 = count1;
-    item.count2 = count2;
-    return item;
+    return CDiffItem{kind, position1, position2, count1, count2};
 }
 
 // Lists of 40 and 41 rows: rows 3..4 changed into 3; row 10 gone on the

@@ -12,6 +12,7 @@
 #include "project/CRAFuncProp.h"
 #include "project/CRASourceProp.h"
 #include "project/CRATestEnv.h"
+#include "source/CSyntaxEdit.h"
 #include "source/SourceViewSession.h"
 #include "ui/docs/CAdvStepTracerDoc.h"
 #include "ui/models/ComparisonListModel.h"
@@ -31,6 +32,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFontDatabase>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTreeView>
@@ -54,6 +56,23 @@ QString SelectedFunction(SourcePanel& panel)
     return panel.Tree()->currentIndex().data().toString();
 }
 
+// The main window on the demo with the difference tracer that 10587 opened.
+struct OpenedTracer {
+    ui::test::DemoShell demo;
+    std::unique_ptr<MainWindow> window;
+    DiffStepTracerWindow* tracer = nullptr;
+
+    bool Open()
+    {
+        window = demo.StartWindow();
+        if (!window)
+            return false;
+        window->RunCommand(MainWindow::kCmdShowReports);
+        tracer = Active<DiffStepTracerWindow>(*window);
+        return tracer != nullptr;
+    }
+};
+
 QString Rows(DiffStepTracerWindow& tracer)
 {
     return QStringLiteral("%1/%2").arg(tracer.List()->List(0)->CurrentRow()).arg(tracer.List()->List(1)->CurrentRow());
@@ -66,12 +85,10 @@ class TestTracers : public QObject {
 private slots:
     void differenceTracerOpensAlignedWithStepsShown()
     {
-        ui::test::DemoShell demo;
-        const std::unique_ptr<MainWindow> window = demo.StartWindow();
-        QVERIFY(window);
-        window->RunCommand(MainWindow::kCmdShowReports);
-        DiffStepTracerWindow* tracer = Active<DiffStepTracerWindow>(*window);
-        QVERIFY(tracer);
+        OpenedTracer opened;
+        QVERIFY(opened.Open());
+        ui::test::DemoShell& demo = opened.demo;
+        DiffStepTracerWindow* tracer = opened.tracer;
         QCOMPARE(tracer->windowTitle(), QStringLiteral("ReportDiff: run1[reference run] -- run2[filter change]"));
         QVERIFY(tracer->Document().IsBuilt());
         QCOMPARE(tracer->Document().Items().size(), size_t(14));
@@ -90,11 +107,9 @@ private slots:
 
     void stepsAndDifferencesMoveEverythingTogether()
     {
-        ui::test::DemoShell demo;
-        const std::unique_ptr<MainWindow> window = demo.StartWindow();
-        QVERIFY(window);
-        window->RunCommand(MainWindow::kCmdShowReports);
-        DiffStepTracerWindow& tracer = *Active<DiffStepTracerWindow>(*window);
+        OpenedTracer opened;
+        QVERIFY(opened.Open());
+        DiffStepTracerWindow& tracer = *opened.tracer;
         VirtualListView& left = *tracer.List()->List(0);
         left.setFocus();
 
@@ -145,11 +160,9 @@ private slots:
 
     void chosenRowsAndScrollingKeepTheListsAligned()
     {
-        ui::test::DemoShell demo;
-        const std::unique_ptr<MainWindow> window = demo.StartWindow();
-        QVERIFY(window);
-        window->RunCommand(MainWindow::kCmdShowReports);
-        DiffStepTracerWindow& tracer = *Active<DiffStepTracerWindow>(*window);
+        OpenedTracer opened;
+        QVERIFY(opened.Open());
+        DiffStepTracerWindow& tracer = *opened.tracer;
         VirtualListView& left = *tracer.List()->List(0);
         VirtualListView& right = *tracer.List()->List(1);
 
@@ -173,11 +186,10 @@ private slots:
 
     void displaySettingsRepaintTheLists()
     {
-        ui::test::DemoShell demo;
-        const std::unique_ptr<MainWindow> window = demo.StartWindow();
-        QVERIFY(window);
-        window->RunCommand(MainWindow::kCmdShowReports);
-        DiffStepTracerWindow& tracer = *Active<DiffStepTracerWindow>(*window);
+        OpenedTracer opened;
+        QVERIFY(opened.Open());
+        MainWindow* window = opened.window.get();
+        DiffStepTracerWindow& tracer = *opened.tracer;
         auto* model = static_cast<RecordListModel*>(tracer.List()->List(0)->Model());
         int stepColumn = -1;
         int timeColumn = -1;
@@ -278,6 +290,42 @@ private slots:
         QCOMPARE(shell.notifier.LastMessage(), QStringLiteral("File open error!"));
         QVERIFY(panel.View()->LineCount() > 0);     // the old text stays
         QCOMPARE(panel.ShowLine(good, 2), 0);        // and every later request is refused
+    }
+
+    void aLargeSourceGoesToItsLinesByThirds()
+    {
+        // 300,000 lines, one of them far too long to lay out whole.
+        std::u16string text;
+        for (int line = 0; line < 300000; ++line)
+            text += u"    value = value * 3 + " + std::u16string(line % 7 + 1, u'1') + u"; /* step */\n";
+        text += std::u16string(100000, u'x');
+        ColoredSource source;
+        source.fileName = "large.c";
+        source.text.Assign(std::move(text));
+        SyntaxColorSettings colours;
+        CSyntaxEdit scheme(colours);
+        source.colorizer = std::make_unique<SourceColorizer>(source.text, scheme, SourceColorInput{});
+        QCOMPARE(source.colorizer->Prepare(), SourceColorizer::PassResult::Colored);
+
+        SourceView view;
+        view.resize(600, 400);
+        view.SetSettings({true, 4, 0, QString()});
+        view.SetSource(&source, &scheme);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.LineCount(), qint64(300001));
+        QCOMPARE(view.GutterWidth(), QFontMetrics(QFontDatabase::systemFont(QFontDatabase::FixedFont))
+                                             .horizontalAdvance(QStringLiteral("0000000")) + 2);
+        // Going to a line far below: a third of the view above the bottom.
+        QVERIFY(view.GoToLine(200000));
+        const qint64 visible = view.LastVisibleLine() - view.TopLine() + 1;
+        QCOMPARE(view.LastVisibleLine() - 200000, visible / 3);
+        QCOMPARE(view.SelectionFirst(), qint64(200000));
+        // The very long last line, and a line that is not there.
+        QVERIFY(view.GoToLine(300000));
+        view.repaint();
+        QVERIFY(!view.GoToLine(300001));
+        QCOMPARE(view.SelectionFirst(), qint64(300000));
     }
 };
 

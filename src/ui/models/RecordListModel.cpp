@@ -14,9 +14,9 @@ public:
     TextSource(CMXReportDataMgr& data, const RecordListModel& model) : m_data(data), m_model(model) {}
 
     bool ReadRecord(RecordNumber record, MXRecord& out) override { return m_data.Data().ReadRecord(record, out); }
-    bool ReadRow(uint64_t row, MXRecord& out) override
+    bool ReadRow(RowNumber row, MXRecord& out) override
     {
-        const std::optional<RecordNumber> record = m_model.RecordOf(qint64(row));
+        const std::optional<RecordNumber> record = m_model.RecordOf(qint64(row.Value()));
         return record && ReadRecord(*record, out);
     }
     std::optional<std::string> MarkText(RecordNumber record) override { return m_data.Marks().MarkText(record); }
@@ -115,7 +115,7 @@ RecordListModel::CachedRow RecordListModel::MakeRow(qint64 row) const
 {
     CachedRow cached;
     RecordRow record;
-    record.row = uint64_t(row);
+    record.row = RowNumber(uint64_t(row));
     const std::optional<RecordNumber> number = RecordOf(row);
     if (number) {
         record.record = *number;

@@ -6,7 +6,7 @@
 // painted; nothing is kept per row of the report, so a list of a hundred
 // million records costs what a list of a thousand does.
 
-#include "filter/CRepoColItem.h"
+#include "report/CRepoColItem.h"
 #include "report/RecordNumber.h"
 #include "report/RecordText.h"
 #include "ui/models/VirtualListModel.h"

@@ -15,72 +15,36 @@
 #include <QContextMenuEvent>
 #include <QLocale>
 #include <QMenu>
-#include <QSplitter>
-#include <QVBoxLayout>
 
 namespace lumo::ui {
 
 AdvStepTracerWindow::AdvStepTracerWindow(Shell& shell, TracerTimeLink& link, std::unique_ptr<CAdvStepTracerDoc> doc,
                                          QWidget* parent)
-    : QWidget(parent),
-      m_shell(shell),
+    : StepTracerWindow(shell, parent),
       m_link(link),
       m_doc(std::move(doc)),
       m_model(std::make_unique<RecordListModel>(m_doc->Report(), shell.app.EnvSettings().ColorColumns())),
-      m_bar(new TracerBar(this)),
       m_list(new VirtualListView(this))
 {
     setObjectName(QStringLiteral("AdvStepTracer"));
     setWindowTitle(QString::fromStdString(m_doc->Title()));
-    m_panel = new SourcePanel(shell, m_doc->Report(),
-                              QStringLiteral("#%1 %2").arg(m_doc->Side() + 1).arg(QString::fromStdString(m_doc->Report().ReportName())),
-                              this);
+    const QString side =
+        QStringLiteral("#%1 %2").arg(m_doc->Side() + 1).arg(QString::fromStdString(m_doc->Report().ReportName()));
+    m_panel = new SourcePanel(shell, m_doc->Report(), side, this);
     m_panel->SetDocumentTitle(m_doc->Title());
     m_model->SetOptions(shell.display.RecordOptions());
     m_model->SetRows({m_doc->FirstReportRow(), m_doc->RowCount(), false});
     m_list->setObjectName(QStringLiteral("TracerRecordList"));
     m_list->SetModel(m_model.get());
     m_list->SetPlaceholderText(tr("The measurement has no records to show."));
+    SetFrame(m_panel, m_list);
 
-    auto* lower = new QWidget(this);
-    auto* lowerLayout = new QVBoxLayout(lower);
-    lowerLayout->setContentsMargins(0, 0, 0, 0);
-    lowerLayout->setSpacing(0);
-    lowerLayout->addWidget(m_bar);
-    lowerLayout->addWidget(m_list, 1);
-    auto* rows = new QSplitter(Qt::Vertical, this);
-    rows->addWidget(m_panel);
-    rows->addWidget(lower);
-    rows->setChildrenCollapsible(false);
-    rows->setSizes({1, 1});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(rows);
-
-    const struct {
-        int command;
-        const char* text;
-        QKeySequence key;
-        QIcon icon;
-    } commands[] = {
-        {kCmdStepPrevious, QT_TR_NOOP("Previous Step"), QKeySequence(Qt::SHIFT | Qt::Key_F10), icons::StepBack()},
-        {kCmdStepNext, QT_TR_NOOP("Next Step"), QKeySequence(Qt::Key_F10), icons::StepForward()},
-        {kCmdToggleTree, QT_TR_NOOP("Function Tree"), QKeySequence(Qt::CTRL | Qt::Key_T), icons::FunctionTree()},
-    };
-    for (const auto& command : commands) {
-        auto* action = new QAction(command.icon, tr(command.text), this);
-        action->setShortcut(command.key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        action->setData(command.command);
-        action->setToolTip(tr(command.text) + QStringLiteral(" (") +
-                           command.key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
-        connect(action, &QAction::triggered, this, [this, id = command.command] { RunCommand(id); });
-        addAction(action);
-        m_actions << action;
-    }
-    Action(kCmdToggleTree)->setCheckable(true);
-    Action(kCmdToggleTree)->setChecked(true);
-    m_bar->SetActions({Action(kCmdStepPrevious), Action(kCmdStepNext), nullptr, Action(kCmdToggleTree)});
+    AddAction(kCmdStepPrevious, tr("Previous Step"), QKeySequence(Qt::SHIFT | Qt::Key_F10), icons::StepBack());
+    AddAction(kCmdStepNext, tr("Next Step"), QKeySequence(Qt::Key_F10), icons::StepForward());
+    QAction* tree = AddAction(kCmdToggleTree, tr("Function Tree"), QKeySequence(Qt::CTRL | Qt::Key_T), icons::FunctionTree());
+    tree->setCheckable(true);
+    tree->setChecked(true);
+    Bar()->SetActions({Action(kCmdStepPrevious), Action(kCmdStepNext), nullptr, tree});
 
     m_link.Add(m_doc.get());
     connect(&m_link, &TracerTimeLink::moved, this, [this](CAdvStepTracerDoc* moved) {
@@ -93,7 +57,6 @@ AdvStepTracerWindow::AdvStepTracerWindow(Shell& shell, TracerTimeLink& link, std
         m_doc->SetCurrent(row);
         ShowCurrent();
     });
-    connect(&shell.display, &DisplaySettings::changed, this, &AdvStepTracerWindow::DisplayChanged);
     if (m_doc->RowCount() > 0)
         QMetaObject::invokeMethod(this, &AdvStepTracerWindow::ShowCurrent, Qt::QueuedConnection);
     UpdateBar();
@@ -104,20 +67,6 @@ AdvStepTracerWindow::~AdvStepTracerWindow()
     m_link.Remove(m_doc.get());
     delete m_list;
     m_list = nullptr;
-}
-
-QAction* AdvStepTracerWindow::Action(int command) const
-{
-    for (QAction* action : m_actions)
-        if (action->data().toInt() == command)
-            return action;
-    return nullptr;
-}
-
-void AdvStepTracerWindow::SetMainParts(QMenu* timeUnit, QAction* lineNumbers)
-{
-    m_timeUnitMenu = timeUnit;
-    m_lineNumbers = lineNumbers;
 }
 
 void AdvStepTracerWindow::RunCommand(int command)
@@ -150,11 +99,14 @@ void AdvStepTracerWindow::UpdateBar()
 {
     QString state = tr("%1 records").arg(QLocale().toString(m_doc->RowCount()));
     if (const std::optional<int64_t> offset = m_link.Offset())
-        state += QStringLiteral("   ·   ") + tr("%1 after the start").arg(QString::fromStdString(
-                                                     TimeText(*offset, m_shell.display.TimeUnit(), true)));
+        state += QStringLiteral("   ·   ") +
+                 tr("%1 after the start").arg(QString::fromStdString(TimeText(*offset, m_shell.display.TimeUnit(), true)));
     const qint64 row = m_doc->Current();
-    m_bar->SetTexts(state, row >= 0 ? tr("record %1 of %2").arg(QLocale().toString(row + 1)).arg(QLocale().toString(m_doc->RowCount()))
-                                    : QString());
+    const QString rows = row >= 0 ? tr("record %1 of %2")
+                                        .arg(QLocale().toString(row + 1))
+                                        .arg(QLocale().toString(m_doc->RowCount()))
+                                  : QString();
+    Bar()->SetTexts(state, rows);
 }
 
 void AdvStepTracerWindow::ColumnsChanged() { m_model->SetColumns(m_shell.app.EnvSettings().ColorColumns()); }
@@ -173,11 +125,8 @@ void AdvStepTracerWindow::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(Action(kCmdStepPrevious));
     menu.addAction(Action(kCmdStepNext));
     menu.addSeparator();
-    if (m_timeUnitMenu)
-        menu.addMenu(m_timeUnitMenu);
+    AddMainParts(menu);
     menu.addAction(Action(kCmdToggleTree));
-    if (m_lineNumbers)
-        menu.addAction(m_lineNumbers);
     menu.exec(event->globalPos());
 }
 

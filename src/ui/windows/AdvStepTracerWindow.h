@@ -4,23 +4,19 @@
 // records of that measurement. F10 and Shift+F10 step through them and
 // every other open single-report tracer follows by time (TracerTimeLink).
 
-#include <QWidget>
-#include <memory>
+#include "ui/windows/StepTracerWindow.h"
 
-class QAction;
-class QMenu;
+#include <memory>
 
 namespace lumo::ui {
 
 class CAdvStepTracerDoc;
 class RecordListModel;
 class SourcePanel;
-class TracerBar;
 class TracerTimeLink;
 class VirtualListView;
-struct Shell;
 
-class AdvStepTracerWindow : public QWidget {
+class AdvStepTracerWindow : public StepTracerWindow {
     Q_OBJECT
 public:
     static constexpr int kCmdStepNext = 10561;
@@ -34,12 +30,10 @@ public:
     CAdvStepTracerDoc& Document() { return *m_doc; }
     VirtualListView* List() const { return m_list; }
     SourcePanel* Panel() const { return m_panel; }
-    QAction* Action(int command) const;
-    void SetMainParts(QMenu* timeUnit, QAction* lineNumbers);
 
-    void RunCommand(int command);
-    void ColumnsChanged();
-    void DisplayChanged();
+    void RunCommand(int command) override;
+    void ColumnsChanged() override;
+    void DisplayChanged() override;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -49,16 +43,11 @@ private:
     void ShowCurrent();
     void UpdateBar();
 
-    Shell& m_shell;
     TracerTimeLink& m_link;
     std::unique_ptr<CAdvStepTracerDoc> m_doc;
     std::unique_ptr<RecordListModel> m_model;
     SourcePanel* m_panel;
-    TracerBar* m_bar;
     VirtualListView* m_list;
-    QList<QAction*> m_actions;
-    QMenu* m_timeUnitMenu = nullptr;
-    QAction* m_lineNumbers = nullptr;
     bool m_showing = false;
 };
 

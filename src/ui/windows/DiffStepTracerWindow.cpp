@@ -3,7 +3,6 @@
 #include "app/CLumoReport.h"
 #include "ui/models/RecordListModel.h"
 #include "ui/views/DiffListView.h"
-#include "ui/views/VirtualListView.h"
 #include "ui/windows/Icons.h"
 #include "ui/windows/Shell.h"
 #include "ui/windows/SourcePanel.h"
@@ -15,24 +14,27 @@
 #include <QLocale>
 #include <QMenu>
 #include <QSplitter>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace lumo::ui {
 
 namespace {
 
-// Commands that stand for the same thing as another one.
-int SameCommand(int command)
-{
-    switch (command) {
-    case 10478: return DiffStepTracerWindow::kCmdStepNumbers;
-    case 10479: return DiffStepTracerWindow::kCmdStepTexts;
-    case 10480: return DiffStepTracerWindow::kCmdDecimalIds;
-    case 10481: return DiffStepTracerWindow::kCmdHexadecimalIds;
-    default: return command;
-    }
-}
+struct Choice {
+    int command;
+    const char* text;
+};
+const Choice kTimeDisplays[] = {{DiffStepTracerWindow::kCmdRelativeTime, QT_TRANSLATE_NOOP("DiffStepTracerWindow", "Relative Time")},
+                                {DiffStepTracerWindow::kCmdDateTime, QT_TRANSLATE_NOOP("DiffStepTracerWindow", "Date and Time")},
+                                {DiffStepTracerWindow::kCmdRelativeAndClock,
+                                 QT_TRANSLATE_NOOP("DiffStepTracerWindow", "Relative Time [Clock Time]")},
+                                {DiffStepTracerWindow::kCmdRelativeAndDateTime,
+                                 QT_TRANSLATE_NOOP("DiffStepTracerWindow", "Relative Time [Date and Time]")}};
+const Choice kStepColumns[] = {{DiffStepTracerWindow::kCmdStepNumbers, QT_TRANSLATE_NOOP("DiffStepTracerWindow", "Step Numbers")},
+                               {DiffStepTracerWindow::kCmdStepTexts, QT_TRANSLATE_NOOP("DiffStepTracerWindow", "Step Texts")}};
+const Choice kRadixes[] = {{DiffStepTracerWindow::kCmdDecimalIds, QT_TRANSLATE_NOOP("DiffStepTracerWindow", "Decimal Identifiers")},
+                           {DiffStepTracerWindow::kCmdHexadecimalIds,
+                            QT_TRANSLATE_NOOP("DiffStepTracerWindow", "Hexadecimal Identifiers")}};
 
 QString SideName(int side, const CLumoReport& report)
 {
@@ -42,7 +44,7 @@ QString SideName(int side, const CLumoReport& report)
 }  // namespace
 
 DiffStepTracerWindow::DiffStepTracerWindow(Shell& shell, CLumoReport& report1, CLumoReport& report2, QWidget* parent)
-    : QWidget(parent), m_shell(shell), m_doc(report1, report2), m_list(new DiffListView(this))
+    : StepTracerWindow(shell, parent), m_doc(report1, report2), m_list(new DiffListView(this))
 {
     setObjectName(QStringLiteral("DiffStepTracer"));
     setWindowTitle(QString::fromStdString(m_doc.Title()));
@@ -55,23 +57,7 @@ DiffStepTracerWindow::DiffStepTracerWindow(Shell& shell, CLumoReport& report1, C
         m_panels[side]->SetDocumentTitle(m_doc.Title());
         sides->addWidget(m_panels[side]);
     }
-    m_bar = new TracerBar(this);
-    auto* lower = new QWidget(this);
-    auto* lowerLayout = new QVBoxLayout(lower);
-    lowerLayout->setContentsMargins(0, 0, 0, 0);
-    lowerLayout->setSpacing(0);
-    lowerLayout->addWidget(m_bar);
-    lowerLayout->addWidget(m_list, 1);
-
-    m_rows = new QSplitter(Qt::Vertical, this);
-    m_rows->addWidget(sides);
-    m_rows->addWidget(lower);
-    m_rows->setChildrenCollapsible(false);
-    m_rows->setSizes({1, 1});  // both rows start at half the height
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_rows);
-
+    SetFrame(sides, m_list);
     CreateActions();
     connect(m_list, &DiffListView::rowChosen, this, [this](int side, qint64 row) {
         m_doc.ChooseRow(side, row);
@@ -81,7 +67,6 @@ DiffStepTracerWindow::DiffStepTracerWindow(Shell& shell, CLumoReport& report1, C
         m_doc.SetCurrent(m_doc.Alignment().FirstRowsOf(item));
         ShowCurrent(0, true);
     });
-    connect(&shell.display, &DisplaySettings::changed, this, &DiffStepTracerWindow::DisplayChanged);
 }
 
 DiffStepTracerWindow::~DiffStepTracerWindow()
@@ -91,6 +76,17 @@ DiffStepTracerWindow::~DiffStepTracerWindow()
     m_list = nullptr;
 }
 
+int DiffStepTracerWindow::CanonicalCommand(int command) const
+{
+    switch (command) {
+    case 10478: return kCmdStepNumbers;
+    case 10479: return kCmdStepTexts;
+    case 10480: return kCmdDecimalIds;
+    case 10481: return kCmdHexadecimalIds;
+    default: return command;
+    }
+}
+
 void DiffStepTracerWindow::CreateActions()
 {
     AddAction(kCmdStepNext, tr("Next Step"), QKeySequence(Qt::Key_F10), icons::StepForward());
@@ -98,58 +94,31 @@ void DiffStepTracerWindow::CreateActions()
     AddAction(kCmdNextDifference, tr("Next Difference"), QKeySequence(Qt::ALT | Qt::Key_Down), icons::NextDifference());
     AddAction(kCmdPreviousDifference, tr("Previous Difference"), QKeySequence(Qt::ALT | Qt::Key_Up),
               icons::PreviousDifference());
-    AddAction(kCmdToggleTrees, tr("Function Trees"), QKeySequence(Qt::CTRL | Qt::Key_T), icons::FunctionTree());
-
-    struct Choice {
-        int command;
-        const char* text;
-    };
-    const Choice times[] = {{kCmdRelativeTime, QT_TR_NOOP("Relative Time")},
-                            {kCmdDateTime, QT_TR_NOOP("Date and Time")},
-                            {kCmdRelativeAndClock, QT_TR_NOOP("Relative Time [Clock Time]")},
-                            {kCmdRelativeAndDateTime, QT_TR_NOOP("Relative Time [Date and Time]")}};
-    const Choice steps[] = {{kCmdStepNumbers, QT_TR_NOOP("Step Numbers")}, {kCmdStepTexts, QT_TR_NOOP("Step Texts")}};
-    const Choice ids[] = {{kCmdDecimalIds, QT_TR_NOOP("Decimal Identifiers")},
-                          {kCmdHexadecimalIds, QT_TR_NOOP("Hexadecimal Identifiers")}};
-    for (const auto& group : {std::vector<Choice>(std::begin(times), std::end(times)),
-                              std::vector<Choice>(std::begin(steps), std::end(steps)),
-                              std::vector<Choice>(std::begin(ids), std::end(ids))}) {
+    AddAction(kCmdToggleTrees, tr("Function Trees"), QKeySequence(Qt::CTRL | Qt::Key_T), icons::FunctionTree())
+        ->setCheckable(true);
+    for (const auto& group : {std::vector<Choice>(std::begin(kTimeDisplays), std::end(kTimeDisplays)),
+                              std::vector<Choice>(std::begin(kStepColumns), std::end(kStepColumns)),
+                              std::vector<Choice>(std::begin(kRadixes), std::end(kRadixes))}) {
         auto* exclusive = new QActionGroup(this);
-        for (const Choice& choice : group) {
-            QAction* action = AddAction(choice.command, tr(choice.text), QKeySequence());
-            action->setCheckable(true);
-            exclusive->addAction(action);
-        }
+        for (const Choice& choice : group)
+            exclusive->addAction(AddAction(choice.command, tr(choice.text), QKeySequence()))->setCheckable(true);
     }
-    AddAction(kCmdFilterReport1, tr("Filter Report #1…"), QKeySequence());
-    AddAction(kCmdFilterReport2, tr("Filter Report #2…"), QKeySequence());
-    m_bar->SetActions({Action(kCmdPreviousDifference), Action(kCmdNextDifference), nullptr,
-                       Action(kCmdStepPrevious), Action(kCmdStepNext), nullptr, Action(kCmdToggleTrees)});
+    AddAction(kCmdFilterReport1, tr("Filter Report #1…"), QKeySequence())->setEnabled(false);
+    AddAction(kCmdFilterReport2, tr("Filter Report #2…"), QKeySequence())->setEnabled(false);
+    Bar()->SetActions({Action(kCmdPreviousDifference), Action(kCmdNextDifference), nullptr, Action(kCmdStepPrevious),
+                       Action(kCmdStepNext), nullptr, Action(kCmdToggleTrees)});
     UpdateActions();
 }
 
-QAction* DiffStepTracerWindow::AddAction(int command, const QString& text, const QKeySequence& shortcut,
-                                         const QIcon& icon)
+void DiffStepTracerWindow::FollowFilterActions(QAction* filter1, QAction* filter2)
 {
-    auto* action = new QAction(icon, text, this);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    action->setData(command);
-    if (!shortcut.isEmpty())
-        action->setToolTip(text + QStringLiteral(" (") + shortcut.toString(QKeySequence::NativeText) + QLatin1Char(')'));
-    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
-    addAction(action);
-    m_actions << action;
-    return action;
-}
-
-QAction* DiffStepTracerWindow::Action(int command) const
-{
-    command = SameCommand(command);
-    for (QAction* action : m_actions)
-        if (action->data().toInt() == command)
-            return action;
-    return nullptr;
+    QAction* mine[2] = {Action(kCmdFilterReport1), Action(kCmdFilterReport2)};
+    QAction* main[2] = {filter1, filter2};
+    for (int side = 0; side < 2; ++side) {
+        auto follow = [own = mine[side], other = main[side]] { own->setEnabled(other->isEnabled()); };
+        connect(main[side], &QAction::changed, mine[side], follow);
+        follow();
+    }
 }
 
 void DiffStepTracerWindow::Open()
@@ -165,7 +134,7 @@ void DiffStepTracerWindow::Open()
 void DiffStepTracerWindow::RunCommand(int command)
 {
     DisplaySettings& display = m_shell.display;
-    switch (SameCommand(command)) {
+    switch (CanonicalCommand(command)) {
     case kCmdStepNext:
     case kCmdStepPrevious:
         if (m_doc.Step(command == kCmdStepNext))
@@ -198,15 +167,10 @@ void DiffStepTracerWindow::RunCommand(int command)
 void DiffStepTracerWindow::ShowCurrent(int leadSide, bool jump)
 {
     m_list->ShowCurrent(leadSide, jump ? DiffListView::Placement::Third : DiffListView::Placement::InSight);
-    ShowSteps();
-    UpdateActions();
-}
-
-void DiffStepTracerWindow::ShowSteps()
-{
     for (int side = 0; side < 2; ++side)
         if (const std::optional<StepLocation> step = m_doc.CurrentStep(side))
             m_panels[side]->ShowStep(*step);
+    UpdateActions();
 }
 
 void DiffStepTracerWindow::UpdateActions()
@@ -216,15 +180,16 @@ void DiffStepTracerWindow::UpdateActions()
     Action(kCmdNextDifference)->setEnabled(alignment.NextDifference(current).has_value());
     Action(kCmdPreviousDifference)->setEnabled(alignment.PreviousDifference(current).has_value());
     const DisplaySettings& display = m_shell.display;
-    const int times[] = {kCmdRelativeTime, kCmdDateTime, kCmdRelativeAndClock, kCmdRelativeAndDateTime};
-    Action(times[std::clamp(display.RecordDisplay(), 0, 3)])->setChecked(true);
+    Action(kTimeDisplays[std::clamp(display.RecordDisplay(), 0, 3)].command)->setChecked(true);
     Action(display.Option(DisplaySettings::kStepTextOption) == 1 ? kCmdStepTexts : kCmdStepNumbers)->setChecked(true);
     Action(display.Option(DisplaySettings::kHexadecimalOption) == 1 ? kCmdHexadecimalIds : kCmdDecimalIds)
         ->setChecked(true);
-    Action(kCmdToggleTrees)->setCheckable(true);
     Action(kCmdToggleTrees)->setChecked(!m_panels[0]->TreeCollapsed());
+    UpdateBar();
+}
 
-    // What the bar above the lists tells.
+void DiffStepTracerWindow::UpdateBar()
+{
     const qint64 items = qint64(m_doc.Items().size());
     const qint64 item = m_doc.CurrentItem();
     QString state;
@@ -244,7 +209,7 @@ void DiffStepTracerWindow::UpdateActions()
                     .arg(row >= 0 ? QLocale().toString(row + 1) : QStringLiteral("–"))
                     .arg(QLocale().toString(m_doc.RecordCount(side)));
     }
-    m_bar->SetTexts(state, rows.join(QStringLiteral("   ·   ")));
+    Bar()->SetTexts(state, rows.join(QStringLiteral("   ·   ")));
 }
 
 void DiffStepTracerWindow::ColumnsChanged()
@@ -263,40 +228,26 @@ void DiffStepTracerWindow::DisplayChanged()
     UpdateActions();
 }
 
-void DiffStepTracerWindow::SetMainParts(QMenu* timeUnit, QAction* lineNumbers, QAction* filter1, QAction* filter2)
-{
-    m_timeUnitMenu = timeUnit;
-    m_lineNumbers = lineNumbers;
-    QAction* mine[2] = {Action(kCmdFilterReport1), Action(kCmdFilterReport2)};
-    QAction* main[2] = {filter1, filter2};
-    for (int side = 0; side < 2; ++side) {
-        auto follow = [own = mine[side], other = main[side]] { own->setEnabled(other->isEnabled()); };
-        connect(main[side], &QAction::changed, mine[side], follow);
-        follow();
-    }
-}
-
 void DiffStepTracerWindow::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     for (int command : {kCmdPreviousDifference, kCmdNextDifference, kCmdStepPrevious, kCmdStepNext})
         menu.addAction(Action(command));
     menu.addSeparator();
-    if (m_timeUnitMenu)
-        menu.addMenu(m_timeUnitMenu);
-    QMenu* time = menu.addMenu(tr("Time Display"));
-    for (int command : {kCmdRelativeTime, kCmdDateTime, kCmdRelativeAndClock, kCmdRelativeAndDateTime})
-        time->addAction(Action(command));
-    QMenu* steps = menu.addMenu(tr("Step Column"));
-    steps->addAction(Action(kCmdStepNumbers));
-    steps->addAction(Action(kCmdStepTexts));
-    QMenu* ids = menu.addMenu(tr("Identifiers"));
-    ids->addAction(Action(kCmdDecimalIds));
-    ids->addAction(Action(kCmdHexadecimalIds));
-    menu.addSeparator();
+    AddMainParts(menu);
+    const struct {
+        const char* title;
+        const Choice* choices;
+        size_t count;
+    } groups[] = {{QT_TR_NOOP("Time Display"), kTimeDisplays, std::size(kTimeDisplays)},
+                  {QT_TR_NOOP("Step Column"), kStepColumns, std::size(kStepColumns)},
+                  {QT_TR_NOOP("Identifiers"), kRadixes, std::size(kRadixes)}};
+    for (const auto& group : groups) {
+        QMenu* submenu = menu.addMenu(tr(group.title));
+        for (size_t i = 0; i < group.count; ++i)
+            submenu->addAction(Action(group.choices[i].command));
+    }
     menu.addAction(Action(kCmdToggleTrees));
-    if (m_lineNumbers)
-        menu.addAction(m_lineNumbers);
     menu.addSeparator();
     menu.addAction(Action(kCmdFilterReport1));
     menu.addAction(Action(kCmdFilterReport2));

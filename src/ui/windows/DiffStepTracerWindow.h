@@ -6,23 +6,17 @@
 // both lists show its rows and both sides show their rows' steps.
 
 #include "ui/docs/CDiffStepTracerDoc.h"
+#include "ui/windows/StepTracerWindow.h"
 
-#include <QWidget>
 #include <memory>
-
-class QAction;
-class QMenu;
-class QSplitter;
 
 namespace lumo::ui {
 
 class DiffListView;
 class RecordListModel;
 class SourcePanel;
-class TracerBar;
-struct Shell;
 
-class DiffStepTracerWindow : public QWidget {
+class DiffStepTracerWindow : public StepTracerWindow {
     Q_OBJECT
 public:
     // The tracer's commands.
@@ -48,51 +42,38 @@ public:
     ~DiffStepTracerWindow() override;
 
     // Builds the record difference (asking first when it is large) and
-    // shows both lists at their first rows.
+    // shows both lists at their first rows with a step.
     void Open();
 
     CDiffStepTracerDoc& Document() { return m_doc; }
     DiffListView* List() const { return m_list; }
     SourcePanel* Panel(int side) const { return m_panels[side & 1]; }
-    QAction* Action(int command) const;
+    // The main window's report filter commands, whose state 10603 and 10604 follow.
+    void FollowFilterActions(QAction* filter1, QAction* filter2);
 
-    // The main window's parts the tracer offers too: the time unit menu, the
-    // source views' line numbers and the report filter commands (whose
-    // state 10603 and 10604 follow).
-    void SetMainParts(QMenu* timeUnit, QAction* lineNumbers, QAction* filter1, QAction* filter2);
-
-    // Runs a command as its menu entry or key does.
-    void RunCommand(int command);
-    // The record list columns changed (message 33003).
-    void ColumnsChanged();
-    // A display setting changed (message 32979).
-    void DisplayChanged();
+    void RunCommand(int command) override;
+    void ColumnsChanged() override;
+    void DisplayChanged() override;
 
 signals:
     // A command of the main frame (the report filters).
     void mainCommand(int command);
 
 protected:
+    int CanonicalCommand(int command) const override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void CreateActions();
-    QAction* AddAction(int command, const QString& text, const QKeySequence& shortcut, const QIcon& icon = {});
     void UpdateActions();
+    void UpdateBar();
     // Shows the current rows in both lists and both rows' steps.
     void ShowCurrent(int leadSide, bool jump);
-    void ShowSteps();
 
-    Shell& m_shell;
     CDiffStepTracerDoc m_doc;
     std::unique_ptr<RecordListModel> m_models[2];
     SourcePanel* m_panels[2];
     DiffListView* m_list;
-    TracerBar* m_bar;
-    QSplitter* m_rows;
-    QList<QAction*> m_actions;
-    QMenu* m_timeUnitMenu = nullptr;
-    QAction* m_lineNumbers = nullptr;
 };
 
 }  // namespace lumo::ui

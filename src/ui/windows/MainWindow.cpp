@@ -226,7 +226,8 @@ void MainWindow::OpenDifferenceTracer()
         return;
     CLumoReport* second = m_shell.reports.Slot(1);
     auto* tracer = new DiffStepTracerWindow(m_shell, *first, second != nullptr ? *second : *first);
-    tracer->SetMainParts(m_timeUnitMenu, m_lineNumbersAction, Action(kCmdFilterReport1), Action(kCmdFilterReport2));
+    tracer->SetMainParts(m_timeUnitMenu, m_lineNumbersAction);
+    tracer->FollowFilterActions(Action(kCmdFilterReport1), Action(kCmdFilterReport2));
     connect(tracer, &DiffStepTracerWindow::mainCommand, this, &MainWindow::RunCommand, Qt::QueuedConnection);
     AddDocument(tracer, icons::ShowReports());
     UpdateStatusReports();

@@ -2,6 +2,7 @@
 
 #include "app/CLumoReport.h"
 #include "app/SourceViewInput.h"
+#include "platform/HostPath.h"
 #include "platform/IProgress.h"
 #include "platform/ResourceTexts.h"
 #include "project/CRAFuncProp.h"
@@ -19,12 +20,15 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <filesystem>
 
 namespace lumo::ui {
 
 namespace {
 
 constexpr int kCollapsedTree = 0;
+// Sources up to this size load on the GUI thread (well under a frame).
+constexpr uintmax_t kSmallSource = 256 * 1024;
 
 QString FileNameOf(const std::string& path)
 {
@@ -110,10 +114,17 @@ int SourcePanel::ShowLine(const std::string& file, int64_t line)
         const CSyntaxEdit& scheme = m_shell.app.EnvSettings().ColorScheme();
         SourceColorInput input = SourceColorInputFor(m_report.Project(), file);
         SourceLoadOutcome outcome;
-        m_shell.runner.Run([&](IProgress& progress) {
-            outcome = LoadColoredSource(file, std::move(input), scheme, &progress, m_documentTitle);
-            return 1;
-        });
+        std::error_code unknown;
+        const auto size = std::filesystem::file_size(LocalPath(file), unknown);
+        if (!unknown && size <= kSmallSource) {
+            // A small file loads at once; a worker and its progress would cost more.
+            outcome = LoadColoredSource(file, std::move(input), scheme);
+        } else {
+            m_shell.runner.Run([&](IProgress& progress) {
+                outcome = LoadColoredSource(file, std::move(input), scheme, &progress, m_documentTitle);
+                return 1;
+            });
+        }
         if (m_session.Accept(std::move(outcome), &m_shell.notifier))
             DropDirectiveTable(m_report.Project(), file);
         m_view->SetSource(m_session.Shown(), &scheme);
