@@ -8,9 +8,12 @@
 
 #include "app/CLumoReport.h"
 #include "app/ComparisonModes.h"
+#include "mxgen/FilterFileWriter.h"
 #include "mxgen/ScaleWorkspace.h"
 #include "platform/IProgress.h"
 #include "project/CRAFuncProp.h"
+#include "project/CRARepViewFilter.h"
+#include "report/CMXReportDataMgr.h"
 #include "project/CRAStepSimple.h"
 #include "ui/docs/CAdvStepTracerDoc.h"
 #include "ui/docs/CDiffStepTracerDoc.h"
@@ -333,6 +336,38 @@ private slots:
         QCOMPARE(shell.notifier.UnattendedMessages(), before);
         QVERIFY(!doc.IsBuilt());
         QVERIFY(doc.Items().empty());
+    }
+
+    void singleTracerRangeGoesThroughTheViewFilter()
+    {
+        // A saved filter that keeps core 0 only: the timer interrupt's records
+        // (core 1) are no rows. A range that starts on one of them starts at
+        // the row before it.
+        ui::test::DemoShell demo;
+        mxgen::GenFilter filter;
+        filter.on[kFilterCores] = true;
+        filter.coreMask = {0x1, 0};
+        mxgen::WriteFilterSettingsFile(demo.Demo().environmentFolder + "/controller.lumo.settings", filter);
+        QVERIFY(demo.Start());
+        CLumoReport& report = *demo.Get().reports.Slot(0);
+        CMXReportDataEx& data = report.ReportData()->Data();
+        QVERIFY(report.ReportData()->IsFiltered());
+        QVERIFY(data.RowCount() < data.TotalRecords());
+        QVERIFY(!data.RecordToRow(RecordNumber(16)));  // the first record on core 1
+        const std::optional<RowNumber> before = data.RecordToRow(RecordNumber(15));
+        const std::optional<RowNumber> end = data.RecordToRow(RecordNumber(40));
+        QVERIFY(before && end);
+
+        CAdvStepTracerDoc doc(report, 0, "control", 2, RecordNumber(16), RecordNumber(40));
+        QCOMPARE(doc.FirstReportRow(), int64_t(before->Value()));
+        QCOMPARE(doc.RowCount(), int64_t(end->Value() - before->Value() + 1));
+        QCOMPARE(doc.RecordOfRow(0).value_or(RecordNumber(0)), RecordNumber(15));
+        QCOMPARE(doc.RecordOfRow(doc.RowCount() - 1).value_or(RecordNumber(0)), RecordNumber(40));
+        // An empty range (its end before its start) has no rows and no current row.
+        CAdvStepTracerDoc empty(report, 0, "control", 3, RecordNumber(40), RecordNumber(20));
+        QCOMPARE(empty.RowCount(), int64_t(0));
+        QCOMPARE(empty.Current(), int64_t(-1));
+        QVERIFY(!empty.Step(true));
     }
 
     void singleTracersStepTogetherInTime()

@@ -36,6 +36,7 @@ bool TracerTimeLink::Step(CAdvStepTracerDoc& doc, bool forward)
             emit moved(other);
         }
     }
+    emit offsetChanged();
     return true;
 }
 

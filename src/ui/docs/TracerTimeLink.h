@@ -37,6 +37,8 @@ public:
 signals:
     // The tracer's current row changed (the stepped one and each follower).
     void moved(lumo::ui::CAdvStepTracerDoc* doc);
+    // A step set a new offset (after the followers moved).
+    void offsetChanged();
 
 private:
     std::vector<CAdvStepTracerDoc*> m_tracers;

@@ -51,6 +51,7 @@ AdvStepTracerWindow::AdvStepTracerWindow(Shell& shell, TracerTimeLink& link, std
         if (moved == m_doc.get())
             ShowCurrent();
     });
+    connect(&m_link, &TracerTimeLink::offsetChanged, this, &AdvStepTracerWindow::UpdateBar);
     connect(m_list, &VirtualListView::currentRowChanged, this, [this](qint64 row) {
         if (m_showing || row < 0)
             return;

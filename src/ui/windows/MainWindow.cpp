@@ -269,7 +269,8 @@ void MainWindow::UpdateMdiHint()
             hint = m_listPane->Model().rowCount() == 0
                        ? tr("The comparison list is empty: no function of this mode was measured.")
                        : tr("Double-click a function in the comparison list to list its measurements of both "
-                            "reports.\nF3 in the list goes to the next function whose figures differ.");
+                            "reports, and a measurement to trace its records.\nF3 in the list goes to the next "
+                            "function whose figures differ.");
         }
     }
     m_mdiHint->setText(hint);
