@@ -35,6 +35,7 @@
 #include <QFontDatabase>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QtTest>
 
@@ -326,6 +327,38 @@ private slots:
         view.repaint();
         QVERIFY(!view.GoToLine(300001));
         QCOMPARE(view.SelectionFirst(), qint64(300000));
+    }
+
+    void theScrollBarComesWithASourceTallerThanTheView()
+    {
+        // A view already shown gets a source longer than it can show: the
+        // bar appears, reaches every line and follows a go to line.
+        std::u16string text;
+        for (int line = 0; line < 40; ++line)
+            text += u"int value" + std::u16string(line % 5 + 1, u'1') + u";\n";
+        ColoredSource source;
+        source.fileName = "small.c";
+        source.text.Assign(std::move(text));
+        SyntaxColorSettings colours;
+        CSyntaxEdit scheme(colours);
+        source.colorizer = std::make_unique<SourceColorizer>(source.text, scheme, SourceColorInput{});
+        QCOMPARE(source.colorizer->Prepare(), SourceColorizer::PassResult::Colored);
+
+        SourceView view;
+        view.resize(500, 160);
+        view.SetSettings({false, 4, 0, QString()});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(!view.verticalScrollBar()->isVisible());
+        view.SetSource(&source, &scheme);
+        QVERIFY(view.GoToLine(30));
+        QVERIFY(view.TopLine() > 0);
+        QTRY_VERIFY(view.verticalScrollBar()->isVisible());
+        QVERIFY(view.verticalScrollBar()->maximum() >= view.TopLine());
+        QCOMPARE(qint64(view.verticalScrollBar()->value()), view.TopLine());
+        // Scrolling to the end shows the last line at the bottom.
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        QCOMPARE(view.LastVisibleLine(), view.LineCount() - 1);
     }
 };
 

@@ -170,21 +170,21 @@ int64_t SourceView::MaxTop()
 
 void SourceView::UpdateScrollBar()
 {
+    // Signals stay on: the scroll area shows or hides the bar when its range changes.
     QScrollBar* bar = verticalScrollBar();
-    const QSignalBlocker blocker(bar);
     const int64_t maxTop = m_source ? MaxTop() : 0;
+    const int64_t top = std::clamp<int64_t>(m_top, 0, maxTop);  // the range may move the bar's value
     bar->setRange(0, int(std::min<int64_t>(maxTop, INT_MAX)));
     const int lineHeight = QFontMetrics(m_font).lineSpacing();
     bar->setPageStep(std::max(1, viewport()->height() / std::max(1, lineHeight) - 1));
-    m_top = std::clamp<int64_t>(m_top, 0, maxTop);
+    m_top = top;
     bar->setValue(int(m_top));
 }
 
 void SourceView::SetTop(int64_t top)
 {
     m_top = std::clamp<int64_t>(top, 0, m_source ? MaxTop() : 0);
-    const QSignalBlocker blocker(verticalScrollBar());
-    verticalScrollBar()->setValue(int(m_top));
+    UpdateScrollBar();
     viewport()->update();
 }
 
