@@ -133,6 +133,8 @@ private slots:
         QCOMPARE(Rows(tracer), QStringLiteral("16/16"));
         QCOMPARE(tracer.Document().CurrentItem(), int64_t(0));
         QVERIFY(!tracer.Action(DiffStepTracerWindow::kCmdPreviousDifference)->isEnabled());
+        QTest::keyClick(&left, Qt::Key_Up, Qt::AltModifier);  // the first block stays
+        QCOMPARE(Rows(tracer), QStringLiteral("16/16"));
         for (int i = 0; i < 12; ++i)
             QTest::keyClick(&left, Qt::Key_Down, Qt::AltModifier);
         QCOMPARE(tracer.Document().CurrentItem(), int64_t(12));
@@ -148,6 +150,9 @@ private slots:
         tracer.RunCommand(DiffStepTracerWindow::kCmdNextDifference);
         QCOMPARE(tracer.Document().CurrentItem(), int64_t(13));
         QVERIFY(!tracer.Action(DiffStepTracerWindow::kCmdNextDifference)->isEnabled());
+        const QString last = Rows(tracer);
+        QTest::keyClick(&left, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(Rows(tracer), last);
         tracer.RunCommand(DiffStepTracerWindow::kCmdPreviousDifference);
         QCOMPARE(tracer.Document().CurrentItem(), int64_t(12));
 

@@ -330,6 +330,12 @@ void VirtualListView::keyPressEvent(QKeyEvent* event)
     const qint64 page = std::max(1, VisibleRowCount() - 1);
     const qint64 current = m_current < 0 ? m_top : m_current;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & Qt::ShiftModifier;
+    // Alt with a movement key is a command's shortcut (a disabled one reaches
+    // the list): it never moves the current row.
+    if (event->modifiers() & Qt::AltModifier) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up: MoveCurrent(m_current < 0 ? current : current - 1, modifiers); return;
     case Qt::Key_Down: MoveCurrent(m_current < 0 ? current : current + 1, modifiers); return;
