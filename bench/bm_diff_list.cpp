@@ -9,6 +9,7 @@
 //
 //   bm_diff_list WORKSPACE   (a folder written by mxgen scale ... --diff-rate R)
 
+#include "platform/IProgress.h"
 #include "report/CMXReportDataMgr.h"
 #include "support/ScaleBench.h"
 #include "ui/bridge/GuardedApplication.h"
@@ -25,9 +26,8 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cstdlib>
-#include "platform/IProgress.h"
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     window.resize(1600, 1000);
     window.show();
     QApplication::processEvents();
-    const long peakBeforeDiff = bench::Peakbench::ResidentKb();
+    const long peakBeforeDiff = bench::PeakResidentKb();
 
     start = Clock::now();
     window.RunCommand(MainWindow::kCmdShowReports);  // the record difference and the lists
@@ -139,7 +139,7 @@ int main(int argc, char** argv)
                 static_cast<long long>(tracer->Document().RecordCount(0)),
                 static_cast<long long>(tracer->Document().RecordCount(1)), tracer->Document().Items().size(), startup,
                 open, firstPaint, jumpLast, pageDown, nextDifference, stepForward, peakBeforeDiff,
-                bench::Peakbench::ResidentKb(), residentBefore, residentAfter);
+                bench::PeakResidentKb(), residentBefore, residentAfter);
     window.close();
     shell.app.ExitInstance();
     return 0;
