@@ -79,6 +79,19 @@ QString Rows(DiffStepTracerWindow& tracer)
     return QStringLiteral("%1/%2").arg(tracer.List()->List(0)->CurrentRow()).arg(tracer.List()->List(1)->CurrentRow());
 }
 
+// A source text coloured by the default scheme, as a loaded source view holds it.
+struct ColoredText {
+    ColoredText(std::string name, std::u16string text)
+    {
+        source.fileName = std::move(name);
+        source.text.Assign(std::move(text));
+        source.colorizer = std::make_unique<SourceColorizer>(source.text, scheme, SourceColorInput{});
+    }
+    SyntaxColorSettings colours;
+    CSyntaxEdit scheme{colours};
+    ColoredSource source;
+};
+
 }  // namespace
 
 class TestTracers : public QObject {
@@ -305,18 +318,13 @@ private slots:
         for (int line = 0; line < 300000; ++line)
             text += u"    value = value * 3 + " + std::u16string(line % 7 + 1, u'1') + u"; /* step */\n";
         text += std::u16string(100000, u'x');
-        ColoredSource source;
-        source.fileName = "large.c";
-        source.text.Assign(std::move(text));
-        SyntaxColorSettings colours;
-        CSyntaxEdit scheme(colours);
-        source.colorizer = std::make_unique<SourceColorizer>(source.text, scheme, SourceColorInput{});
-        QCOMPARE(source.colorizer->Prepare(), SourceColorizer::PassResult::Colored);
+        ColoredText coloured("large.c", std::move(text));
+        QCOMPARE(coloured.source.colorizer->Prepare(), SourceColorizer::PassResult::Colored);
 
         SourceView view;
         view.resize(600, 400);
         view.SetSettings({true, 4, 0, QString()});
-        view.SetSource(&source, &scheme);
+        view.SetSource(&coloured.source, &coloured.scheme);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QCOMPARE(view.LineCount(), qint64(300001));
@@ -341,13 +349,8 @@ private slots:
         std::u16string text;
         for (int line = 0; line < 40; ++line)
             text += u"int value" + std::u16string(line % 5 + 1, u'1') + u";\n";
-        ColoredSource source;
-        source.fileName = "small.c";
-        source.text.Assign(std::move(text));
-        SyntaxColorSettings colours;
-        CSyntaxEdit scheme(colours);
-        source.colorizer = std::make_unique<SourceColorizer>(source.text, scheme, SourceColorInput{});
-        QCOMPARE(source.colorizer->Prepare(), SourceColorizer::PassResult::Colored);
+        ColoredText coloured("small.c", std::move(text));
+        QCOMPARE(coloured.source.colorizer->Prepare(), SourceColorizer::PassResult::Colored);
 
         SourceView view;
         view.resize(500, 160);
@@ -355,7 +358,7 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QVERIFY(!view.verticalScrollBar()->isVisible());
-        view.SetSource(&source, &scheme);
+        view.SetSource(&coloured.source, &coloured.scheme);
         QVERIFY(view.GoToLine(30));
         QVERIFY(view.TopLine() > 0);
         QTRY_VERIFY(view.verticalScrollBar()->isVisible());
