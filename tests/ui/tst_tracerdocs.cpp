@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(doc.Build(shell.runner, shell.notifier, demo.WorkFolder()), CDiffStepTracerDoc::BuildOutcome::Built);
         QCOMPARE(shell.notifier.UnattendedMessages(), questions);  // a few hundred records: no question
         QVERIFY(doc.IsBuilt());
-        QCOMPARE(doc.Items().size(), size_t(14));
+        QCOMPARE(doc.Items().size(), size_t(16));
         QCOMPARE(Text(doc.Current()), Text(DiffRowPair{0, 0}));
         doc.MoveToFirstStep();  // record 0 is an event trigger: the tracer opens at record 1
         QCOMPARE(Text(doc.Current()), Text(DiffRowPair{1, 1}));
@@ -271,23 +271,26 @@ private slots:
         QVERIFY(doc.Step(true));
         QCOMPARE(Text(doc.Current()), Text(DiffRowPair{2, 2}));
         QVERIFY(doc.GoToDifference(true));
-        QCOMPARE(Text(doc.Current()), Text(DiffRowPair{16, 16}));
+        QCOMPARE(Text(doc.Current()), Text(DiffRowPair{10, 10}));  // three records of #1 against two of #2
         QCOMPARE(doc.CurrentItem(), int64_t(0));
         QVERIFY(!doc.GoToDifference(false));  // the first block: nothing before it
-        QVERIFY(!doc.CurrentStep(0));          // an event record: no step to show
+        doc.ChooseRow(0, 17);                  // the timer's event record, one row further up in #2
+        QCOMPARE(Text(doc.Current()), Text(DiffRowPair{17, 16}));
+        QCOMPARE(doc.CurrentItem(), int64_t(1));
+        QVERIFY(!doc.CurrentStep(0));  // an event record: no step to show
         doc.ChooseRow(0, 15);
-        QCOMPARE(Text(doc.Current()), Text(DiffRowPair{15, 15}));
+        QCOMPARE(Text(doc.Current()), Text(DiffRowPair{15, 14}));
         const std::optional<StepLocation> step = doc.CurrentStep(0);
         QVERIFY(step && step->function && step->source);
-        QCOMPARE(QString::fromStdString(step->function->Name()), QStringLiteral("control"));
+        QCOMPARE(QString::fromStdString(step->function->Name()), QStringLiteral("actuate"));
         QVERIFY(QString::fromStdString(step->file).endsWith(QStringLiteral(".c")));
         QCOMPARE(step->line, int64_t(step->function->FirstLine()) + step->step->LineOffset() - 1);
 
         // To the last block and on: it stays there.
         while (doc.GoToDifference(true)) {
         }
-        QCOMPARE(doc.CurrentItem(), int64_t(13));
-        QCOMPARE(Text(doc.Current()), Text(DiffRowPair{273, 270}));
+        QCOMPARE(doc.CurrentItem(), int64_t(15));
+        QCOMPARE(Text(doc.Current()), Text(DiffRowPair{275, 270}));
     }
 
     void largeComparisonAsksFirst()
@@ -353,15 +356,15 @@ private slots:
         CMXReportDataEx& data = report.ReportData()->Data();
         QVERIFY(report.ReportData()->IsFiltered());
         QVERIFY(data.RowCount() < data.TotalRecords());
-        QVERIFY(!data.RecordToRow(RecordNumber(16)));  // the first record on core 1
-        const std::optional<RowNumber> before = data.RecordToRow(RecordNumber(15));
+        QVERIFY(!data.RecordToRow(RecordNumber(17)));  // the first record on core 1
+        const std::optional<RowNumber> before = data.RecordToRow(RecordNumber(16));
         const std::optional<RowNumber> end = data.RecordToRow(RecordNumber(40));
         QVERIFY(before && end);
 
-        CAdvStepTracerDoc doc(report, 0, "control", 2, RecordNumber(16), RecordNumber(40));
+        CAdvStepTracerDoc doc(report, 0, "control", 2, RecordNumber(17), RecordNumber(40));
         QCOMPARE(doc.FirstReportRow(), int64_t(before->Value()));
         QCOMPARE(doc.RowCount(), int64_t(end->Value() - before->Value() + 1));
-        QCOMPARE(doc.RecordOfRow(0).value_or(RecordNumber(0)), RecordNumber(15));
+        QCOMPARE(doc.RecordOfRow(0).value_or(RecordNumber(0)), RecordNumber(16));
         QCOMPARE(doc.RecordOfRow(doc.RowCount() - 1).value_or(RecordNumber(0)), RecordNumber(40));
         // An empty range (its end before its start) has no rows and no current row.
         CAdvStepTracerDoc empty(report, 0, "control", 3, RecordNumber(40), RecordNumber(20));

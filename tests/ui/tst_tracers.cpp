@@ -105,7 +105,7 @@ private slots:
         DiffStepTracerWindow* tracer = opened.tracer;
         QCOMPARE(tracer->windowTitle(), QStringLiteral("ReportDiff: run1[reference run] -- run2[filter change]"));
         QVERIFY(tracer->Document().IsBuilt());
-        QCOMPARE(tracer->Document().Items().size(), size_t(14));
+        QCOMPARE(tracer->Document().Items().size(), size_t(16));
         QCOMPARE(tracer->List()->List(0)->Model()->RowCount(), qint64(demo.Demo().report1Records));
         QCOMPARE(tracer->List()->List(1)->Model()->RowCount(), qint64(demo.Demo().report2Records));
         // Record 0 is an event trigger: the tracer opens at the first step.
@@ -143,36 +143,36 @@ private slots:
         // 10592: the first block, then on to the block of records only in #1.
         QVERIFY(!tracer.Action(DiffStepTracerWindow::kCmdPreviousDifference)->isEnabled());
         tracer.RunCommand(DiffStepTracerWindow::kCmdNextDifference);
-        QCOMPARE(Rows(tracer), QStringLiteral("16/16"));
+        QCOMPARE(Rows(tracer), QStringLiteral("10/10"));
         QCOMPARE(tracer.Document().CurrentItem(), int64_t(0));
         QVERIFY(!tracer.Action(DiffStepTracerWindow::kCmdPreviousDifference)->isEnabled());
         QTest::keyClick(&left, Qt::Key_Up, Qt::AltModifier);  // the first block stays
-        QCOMPARE(Rows(tracer), QStringLiteral("16/16"));
-        for (int i = 0; i < 12; ++i)
+        QCOMPARE(Rows(tracer), QStringLiteral("10/10"));
+        for (int i = 0; i < 14; ++i)
             QTest::keyClick(&left, Qt::Key_Down, Qt::AltModifier);
-        QCOMPARE(tracer.Document().CurrentItem(), int64_t(12));
-        QCOMPARE(Rows(tracer), QStringLiteral("222/222"));
+        QCOMPARE(tracer.Document().CurrentItem(), int64_t(14));
+        QCOMPARE(Rows(tracer), QStringLiteral("224/222"));
         // Stepping through it: the left walks through its three records while the right waits.
         for (int i = 0; i < 3; ++i)
             tracer.RunCommand(DiffStepTracerWindow::kCmdStepNext);
-        QCOMPARE(Rows(tracer), QStringLiteral("225/222"));
+        QCOMPARE(Rows(tracer), QStringLiteral("227/222"));
         tracer.RunCommand(DiffStepTracerWindow::kCmdStepNext);
-        QCOMPARE(Rows(tracer), QStringLiteral("226/223"));
+        QCOMPARE(Rows(tracer), QStringLiteral("228/223"));
         // The last block, and no further.
         tracer.RunCommand(DiffStepTracerWindow::kCmdNextDifference);
         tracer.RunCommand(DiffStepTracerWindow::kCmdNextDifference);
-        QCOMPARE(tracer.Document().CurrentItem(), int64_t(13));
+        QCOMPARE(tracer.Document().CurrentItem(), int64_t(15));
         QVERIFY(!tracer.Action(DiffStepTracerWindow::kCmdNextDifference)->isEnabled());
         const QString last = Rows(tracer);
         QTest::keyClick(&left, Qt::Key_Down, Qt::AltModifier);
         QCOMPARE(Rows(tracer), last);
         tracer.RunCommand(DiffStepTracerWindow::kCmdPreviousDifference);
-        QCOMPARE(tracer.Document().CurrentItem(), int64_t(12));
+        QCOMPARE(tracer.Document().CurrentItem(), int64_t(14));
 
         // The strip draws the blocks in sight, the current one marked.
         const std::vector<StripBand>& bands = tracer.List()->Strip()->Bands();
         QVERIFY(!bands.empty());
-        QVERIFY(std::any_of(bands.begin(), bands.end(), [](const StripBand& band) { return band.current && band.item == 12; }));
+        QVERIFY(std::any_of(bands.begin(), bands.end(), [](const StripBand& band) { return band.current && band.item == 14; }));
         for (const StripBand& band : bands)
             QVERIFY(band.leftBottom >= 0 || band.rightBottom >= 0);
     }
@@ -187,20 +187,20 @@ private slots:
 
         // A click on a right row past the left-only block selects its counterpart on the left.
         right.ScrollToTop(240);
-        QCOMPARE(left.TopRow(), qint64(243));  // the left follows along the blocks
+        QCOMPARE(left.TopRow(), qint64(245));  // the left follows along the blocks
         const int y = int(right.RowHeight() * 2.5);
         QTest::mouseClick(right.viewport(), Qt::LeftButton, {}, QPoint(30, y));
         QCOMPARE(right.CurrentRow(), qint64(242));
-        QCOMPARE(left.CurrentRow(), qint64(245));
-        QCOMPARE(tracer.Document().Current().left, int64_t(245));
+        QCOMPARE(left.CurrentRow(), qint64(247));
+        QCOMPARE(tracer.Document().Current().left, int64_t(247));
 
         // Scrolling the left list scrolls the right one; the strip follows.
         left.ScrollToTop(100);
-        QCOMPARE(right.TopRow(), qint64(100));
+        QCOMPARE(right.TopRow(), qint64(98));  // two records fewer in #2's first blocks
         left.ScrollToTop(230);
-        QCOMPARE(right.TopRow(), qint64(227));
+        QCOMPARE(right.TopRow(), qint64(225));
         for (const StripBand& band : tracer.List()->Strip()->Bands())
-            QVERIFY(band.item >= 11);
+            QVERIFY(band.item >= 13);
     }
 
     void displaySettingsRepaintTheLists()
