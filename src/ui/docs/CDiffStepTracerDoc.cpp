@@ -59,6 +59,7 @@ CDiffStepTracerDoc::BuildOutcome CDiffStepTracerDoc::Build(IJobRunner& runner, I
 
     std::vector<CDiffItem> items;
     std::string error;
+    bool exact = true;
     int result = CDiffEngineBase::kInputMissing;
     try {
         result = runner.Run([&](IProgress& progress) {
@@ -69,6 +70,7 @@ CDiffStepTracerDoc::BuildOutcome CDiffStepTracerDoc::Build(IJobRunner& runner, I
             diff.SetInputs(&Report(0).Project(), data1, 0, -1, &Report(1).Project(), data2, 0, -1);
             const int run = diff.Run(&progress, true);
             items = diff.Items();
+            exact = diff.IsExact();
             error = diff.GetErrorMessage();
             return run;
         });
@@ -79,6 +81,7 @@ CDiffStepTracerDoc::BuildOutcome CDiffStepTracerDoc::Build(IJobRunner& runner, I
         result = CDiffEngineBase::kInputMissing;
     }
     m_items = std::move(items);
+    m_exact = exact;
     m_current = {0, 0};
     if (result == CDiffEngineBase::kFinished) {
         m_built = true;

@@ -48,6 +48,9 @@ public:
     // the notifier. Work files go to the folder (the settings folder when empty).
     BuildOutcome Build(IJobRunner& runner, INotifier& notifier, const std::string& workFolder = {});
     bool IsBuilt() const { return m_built; }
+    // False when the comparison hit its work limit: the blocks are a valid
+    // difference, but not the shortest one.
+    bool IsExact() const { return m_exact; }
     const std::vector<CDiffItem>& Items() const { return m_items; }
     const DiffAlignment& Alignment() const { return m_alignment; }
 
@@ -82,6 +85,7 @@ private:
     std::vector<CDiffItem> m_items;
     DiffAlignment m_alignment{m_items, 0, 0};
     bool m_built = false;
+    bool m_exact = true;
     bool m_buildTried = false;
     DiffRowPair m_current{0, 0};
 };
