@@ -25,6 +25,7 @@
 #include "ui/views/VirtualListView.h"
 #include "ui/windows/AdvStepTracerWindow.h"
 #include "ui/windows/ComparisonListPane.h"
+#include "ui/windows/CoveragePane.h"
 #include "ui/windows/DiffStepTracerWindow.h"
 #include "ui/windows/MainWindow.h"
 #include "ui/windows/MeasurementPaneDock.h"
@@ -37,6 +38,7 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace lumo;
@@ -117,6 +119,67 @@ private slots:
             QCOMPARE(SelectedFunction(panel), QStringLiteral("main"));
             QCOMPARE(panel.View()->SelectionFirst(), qint64(2));  // main's step 0 on its first line, line 3
         }
+    }
+
+    // The demo's run 1 executes the step at control.c line 11, run 2 does
+    // not: both views mark that line lost, Ctrl+J goes there from either
+    // side, and the pane lists control alone, its row leading there too.
+    void coverageMarksTheLostLineAndGoesToIt()
+    {
+        OpenedTracer opened;
+        QVERIFY(opened.Open());
+        DiffStepTracerWindow& tracer = *opened.tracer;
+        QVERIFY(tracer.Coverage().IsBuilt());
+        QVERIFY(tracer.Document().IsExact());
+        QVERIFY(!tracer.findChild<QWidget*>(QStringLiteral("TracerState"))->property("text").toString().contains(
+            QStringLiteral("approximate")));
+        QTreeWidget& list = *tracer.Coverages()->List();
+        QCOMPARE(list.topLevelItemCount(), 1);
+        QTreeWidgetItem& row = *list.topLevelItem(0);
+        QCOMPARE(row.text(CoveragePane::kFunctionColumn), QStringLiteral("control"));
+        QCOMPARE(row.text(CoveragePane::kSourceColumn), QStringLiteral("control.c"));
+        QCOMPARE(row.text(CoveragePane::kLostColumn), QStringLiteral("1"));
+        QCOMPARE(row.text(CoveragePane::kGainedColumn), QStringLiteral("0"));
+        QCOMPARE(row.text(CoveragePane::kRan1Column), QStringLiteral("5"));
+        QCOMPARE(row.text(CoveragePane::kRan2Column), QStringLiteral("4"));
+        QVERIFY(tracer.Coverages()->Note().contains(QStringLiteral("lost 1, gained 0 of 18 matched steps")));
+
+        // From main.c (where the tracer opens) Ctrl+J in #1's view goes on to control.c line 11.
+        auto showsLostLine = [&](int side) {
+            SourcePanel& panel = *tracer.Panel(side);
+            const QString file = QString::fromStdString(panel.ShownFile());
+            const int64_t line = panel.View()->SelectionFirst();
+            return file.endsWith(QStringLiteral("control.c")) && line == 10 &&
+                   panel.View()->MarkAt(line) == SourceView::MarkKind::Lost && !panel.View()->MarkAt(line - 1) &&
+                   !panel.View()->MarkAt(line + 1);
+        };
+        SourcePanel& left = *tracer.Panel(0);
+        QVERIFY(left.ShownFile().ends_with("main.c"));
+        QVERIFY(left.View()->MarkColumnWidth() > 0);
+        left.View()->setFocus();
+        QTest::keyClick(left.View(), Qt::Key_J, Qt::ControlModifier);
+        QVERIFY(showsLostLine(0));
+        QVERIFY(showsLostLine(1));  // the partner step on #2's side
+        QCOMPARE(SelectedFunction(left), QStringLiteral("control"));
+        // The only change: the next one is the same line again.
+        tracer.Panel(1)->View()->setFocus();
+        QTest::keyClick(tracer.Panel(1)->View(), Qt::Key_J, Qt::ControlModifier);
+        QVERIFY(showsLostLine(0));
+        QVERIFY(showsLostLine(1));
+
+        // Elsewhere, a double-clicked function shows its first change.
+        for (int i = 0; i < 4; ++i)
+            tracer.RunCommand(DiffStepTracerWindow::kCmdStepNext);
+        QVERIFY(left.ShownFile().ends_with("sensor.c"));
+        QVERIFY(!left.View()->MarkAt(left.View()->SelectionFirst()));
+        const QPoint centre = list.visualItemRect(&row).center();
+        QSignalSpy chosen(tracer.Coverages(), &CoveragePane::functionChosen);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centre);  // a single click shows nothing
+        QVERIFY(left.ShownFile().ends_with("sensor.c"));
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, centre);
+        QCOMPARE(chosen.count(), 1);
+        QVERIFY(showsLostLine(0));
+        QVERIFY(showsLostLine(1));
     }
 
     void stepsAndDifferencesMoveEverythingTogether()

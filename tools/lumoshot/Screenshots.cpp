@@ -195,6 +195,9 @@ QStringList TakeScreenshots(const Request& request)
                tracer->Action(DiffStepTracerWindow::kCmdNextDifference)->isEnabled())
             tracer->RunCommand(DiffStepTracerWindow::kCmdNextDifference);
         camera.Take(window, QStringLiteral("03-difference-tracer-missing-records"));
+        // The next line that ran in one report only, with the coverage pane.
+        tracer->RunCommand(DiffStepTracerWindow::kCmdNextCoverageChange);
+        camera.Take(window, QStringLiteral("03-difference-tracer-coverage"));
     }
 
     struct Mode {

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QToolTip>
 #include <algorithm>
 
 namespace lumo::ui {
@@ -22,6 +23,9 @@ constexpr int kTopMargin = 2;       // the text starts two pixels down
 constexpr int kRightMargin = 6;
 constexpr int kNumberDrop = 2;      // line numbers stand two pixels below their line's top
 const QColor kGutterLine(96, 96, 96);
+// Okabe-Ito vermillion and blue: apart for every common colour vision.
+const QColor kLostMark(0xD5, 0x5E, 0x00);
+const QColor kGainedMark(0x00, 0x72, 0xB2);
 
 int LayoutHeight(const QTextLayout& layout) { return std::max(1, int(std::ceil(layout.boundingRect().height()))); }
 
@@ -71,7 +75,48 @@ QColor SourceView::ColorOf(int type) const
     return ToQColor(m_scheme->ColorOf(type));
 }
 
-int SourceView::TextLeft() const { return TextLeftMargin(m_settings.lineNumbers, m_gutterWidth); }
+int SourceView::TextLeft() const { return m_markWidth + TextLeftMargin(m_settings.lineNumbers, m_gutterWidth); }
+
+void SourceView::SetMarkColumn(bool shown, const QString& lostTip, const QString& gainedTip)
+{
+    m_markColumn = shown;
+    m_markTips[0] = lostTip;
+    m_markTips[1] = gainedTip;
+    UpdateMetrics();
+}
+
+void SourceView::SetMarks(std::vector<Mark> marks)
+{
+    m_marks = std::move(marks);
+    viewport()->update();
+}
+
+std::optional<SourceView::MarkKind> SourceView::MarkAt(int64_t line) const
+{
+    const auto found = std::lower_bound(m_marks.begin(), m_marks.end(), line,
+                                        [](const Mark& mark, int64_t value) { return mark.line < value; });
+    if (found == m_marks.end() || found->line != line)
+        return std::nullopt;
+    return found->kind;
+}
+
+void SourceView::PaintMark(QPainter& painter, MarkKind kind, int y, int lineHeight) const
+{
+    const qreal side = std::max(6, std::min(m_markWidth - 4, lineHeight - 2));
+    const qreal left = (m_markWidth - side) / 2.0;
+    const qreal top = y + (lineHeight - side) / 2.0;
+    QPolygonF triangle;
+    if (kind == MarkKind::Lost)
+        triangle << QPointF(left, top) << QPointF(left + side, top) << QPointF(left + side / 2, top + side);
+    else
+        triangle << QPointF(left, top + side) << QPointF(left + side, top + side) << QPointF(left + side / 2, top);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kind == MarkKind::Lost ? kLostMark : kGainedMark);
+    painter.drawPolygon(triangle);
+    painter.restore();
+}
 
 void SourceView::UpdateMetrics()
 {
@@ -81,6 +126,7 @@ void SourceView::UpdateMetrics()
         m_font.setPointSize(m_settings.fontPoints);
     const QFontMetrics metrics(m_font, viewport());
     m_tabDistance = TabStopDistance(metrics.horizontalAdvance(QLatin1Char('#')), m_settings.tabSize);
+    m_markWidth = m_markColumn ? metrics.height() + 4 : 0;
     m_gutterWidth =
         m_settings.lineNumbers
             ? lumo::GutterWidth(metrics.horizontalAdvance(QString(GutterZeroCount(LineCount()), QLatin1Char('0'))))
@@ -272,21 +318,24 @@ void SourceView::paintEvent(QPaintEvent*)
         QTextLayout& layout = Layout(line);
         const int height = LayoutHeight(layout);
         if (line >= m_selectionFirst && line <= m_selectionLast)
-            painter.fillRect(QRect(m_gutterWidth, y, area.width() - m_gutterWidth, height), selection);
+            painter.fillRect(QRect(m_markWidth + m_gutterWidth, y, area.width() - m_markWidth - m_gutterWidth, height),
+                             selection);
         painter.setPen(ColorOf(1));
         layout.draw(&painter, QPointF(TextLeft(), y));
         if (m_settings.lineNumbers && line != previousNumbered) {
             // One number per source line: its wrapped continuation has none.
             painter.setPen(numbers);
-            painter.drawText(QRect(0, y + kNumberDrop, m_gutterWidth - 4, metrics.height()),
+            painter.drawText(QRect(m_markWidth, y + kNumberDrop, m_gutterWidth - 4, metrics.height()),
                              Qt::AlignRight | Qt::AlignTop, QString::number(line + 1));
             previousNumbered = line;
         }
+        if (const std::optional<MarkKind> mark = m_markWidth > 0 ? MarkAt(line) : std::nullopt)
+            PaintMark(painter, *mark, y + kNumberDrop, metrics.height());
         y += height;
     }
     if (m_settings.lineNumbers && m_gutterWidth > 0) {
         painter.setPen(kGutterLine);
-        painter.drawLine(m_gutterWidth - 1, 0, m_gutterWidth - 1, area.height());
+        painter.drawLine(m_markWidth + m_gutterWidth - 1, 0, m_markWidth + m_gutterWidth - 1, area.height());
     }
 }
 
@@ -330,6 +379,22 @@ void SourceView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool SourceView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && m_source != nullptr) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const std::optional<MarkKind> mark =
+            help->pos().x() < m_markWidth ? MarkAt(LineAt(help->pos().y())) : std::nullopt;
+        const QString tip = mark ? m_markTips[*mark == MarkKind::Lost ? 0 : 1] : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void SourceView::changeEvent(QEvent* event)

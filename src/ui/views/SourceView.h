@@ -11,8 +11,11 @@
 #include <QFont>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <unordered_map>
 
+class QPainter;
 class QTextLayout;
 
 namespace lumo {
@@ -35,6 +38,15 @@ public:
         int fontPoints = 0;  // 0: the default size
         QString fontFace;    // empty: the default fixed-pitch font
         bool operator==(const Settings&) const = default;
+    };
+
+    // A mark in the column left of the line numbers: a line whose step ran
+    // in one report only. Lost points down, gained points up, so that the
+    // shape tells them apart where the colours do not.
+    enum class MarkKind : uint8_t { Lost, Gained };
+    struct Mark {
+        int64_t line;  // 0-based
+        MarkKind kind;
     };
 
     explicit SourceView(QWidget* parent = nullptr);
@@ -61,6 +73,13 @@ public:
     int64_t SelectionLast() const { return m_selectionLast; }
     int GutterWidth() const { return m_gutterWidth; }
 
+    // The mark column is shown (text moves right by its width) with the
+    // tool tips of each kind; marks are ascending by line.
+    void SetMarkColumn(bool shown, const QString& lostTip = {}, const QString& gainedTip = {});
+    void SetMarks(std::vector<Mark> marks);
+    std::optional<MarkKind> MarkAt(int64_t line) const;
+    int MarkColumnWidth() const { return m_markWidth; }
+
 signals:
     void lineSelected(qint64 line);
 
@@ -72,6 +91,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     QTextLayout& Layout(int64_t line);
@@ -86,12 +106,17 @@ private:
     void CopySelection() const;
     QColor ColorOf(int type) const;
     int TextLeft() const;
+    void PaintMark(QPainter& painter, MarkKind kind, int y, int lineHeight) const;
 
     const ColoredSource* m_source = nullptr;
     const CSyntaxEdit* m_scheme = nullptr;
     Settings m_settings;
     QFont m_font;
     int m_gutterWidth = 0;
+    bool m_markColumn = false;
+    int m_markWidth = 0;
+    std::vector<Mark> m_marks;
+    QString m_markTips[2];
     int m_tabDistance = 32;
     int m_layoutWidth = -1;
     int64_t m_top = 0;

@@ -3,6 +3,7 @@
 #include "app/CLumoReport.h"
 #include "ui/models/RecordListModel.h"
 #include "ui/views/DiffListView.h"
+#include "ui/windows/CoveragePane.h"
 #include "ui/windows/Icons.h"
 #include "ui/windows/Shell.h"
 #include "ui/windows/SourcePanel.h"
@@ -44,7 +45,11 @@ QString SideName(int side, const CLumoReport& report)
 }  // namespace
 
 DiffStepTracerWindow::DiffStepTracerWindow(Shell& shell, CLumoReport& report1, CLumoReport& report2, QWidget* parent)
-    : StepTracerWindow(shell, parent), m_doc(report1, report2), m_list(new DiffListView(this))
+    : StepTracerWindow(shell, parent),
+      m_doc(report1, report2),
+      m_list(new DiffListView(this)),
+      m_coveragePane(new CoveragePane(this)),
+      m_lower(new QSplitter(Qt::Horizontal, this))
 {
     setObjectName(QStringLiteral("DiffStepTracer"));
     setWindowTitle(QString::fromStdString(m_doc.Title()));
@@ -55,10 +60,28 @@ DiffStepTracerWindow::DiffStepTracerWindow(Shell& shell, CLumoReport& report1, C
         m_models[side]->SetOptions(shell.display.RecordOptions());
         m_panels[side] = new SourcePanel(shell, report, SideName(side, report), sides);
         m_panels[side]->SetDocumentTitle(m_doc.Title());
+        m_panels[side]->SetMarker(
+            [this, side](const std::string& file) {
+                std::vector<SourceView::Mark> marks;
+                for (const LineMark& mark : m_coverage.MarksOf(side, file))
+                    marks.push_back({mark.line, mark.change == CoverageChange::kLost ? SourceView::MarkKind::Lost
+                                                                                     : SourceView::MarkKind::Gained});
+                return marks;
+            },
+            CoveragePane::LostText(), CoveragePane::GainedText());
         sides->addWidget(m_panels[side]);
     }
-    SetFrame(sides, m_list);
+    m_lower->addWidget(m_list);
+    m_lower->addWidget(m_coveragePane);
+    m_lower->setStretchFactor(0, 1);
+    m_lower->setStretchFactor(1, 0);
+    m_lower->setSizes({700, 340});
+    SetFrame(sides, m_lower);
     CreateActions();
+    connect(m_coveragePane, &CoveragePane::functionChosen, this, [this](const FunctionCoverage* function) {
+        if (const std::optional<StepLocation> change = m_coverage.FirstChange(*function))
+            ShowCoverageChange(0, *change);
+    });
     connect(m_list, &DiffListView::rowChosen, this, [this](int side, qint64 row) {
         m_doc.ChooseRow(side, row);
         ShowCurrent(side, false);
@@ -96,6 +119,9 @@ void DiffStepTracerWindow::CreateActions()
               icons::PreviousDifference());
     AddAction(kCmdToggleTrees, tr("Function Trees"), QKeySequence(Qt::CTRL | Qt::Key_T), icons::FunctionTree())
         ->setCheckable(true);
+    AddAction(kCmdNextCoverageChange, tr("Next Coverage Change"), QKeySequence(Qt::CTRL | Qt::Key_J),
+              icons::NextCoverageChange());
+    AddAction(kCmdToggleCoverage, tr("Coverage Pane"), QKeySequence())->setCheckable(true);
     for (const auto& group : {std::vector<Choice>(std::begin(kTimeDisplays), std::end(kTimeDisplays)),
                               std::vector<Choice>(std::begin(kStepColumns), std::end(kStepColumns)),
                               std::vector<Choice>(std::begin(kRadixes), std::end(kRadixes))}) {
@@ -106,7 +132,8 @@ void DiffStepTracerWindow::CreateActions()
     AddAction(kCmdFilterReport1, tr("Filter Report #1…"), QKeySequence())->setEnabled(false);
     AddAction(kCmdFilterReport2, tr("Filter Report #2…"), QKeySequence())->setEnabled(false);
     Bar()->SetActions({Action(kCmdPreviousDifference), Action(kCmdNextDifference), nullptr, Action(kCmdStepPrevious),
-                       Action(kCmdStepNext), nullptr, Action(kCmdToggleTrees)});
+                       Action(kCmdStepNext), nullptr, Action(kCmdNextCoverageChange), nullptr,
+                       Action(kCmdToggleTrees)});
     UpdateActions();
 }
 
@@ -129,6 +156,36 @@ void DiffStepTracerWindow::Open()
     m_list->SetContent(&m_doc, m_models[0].get(), m_models[1].get());
     m_doc.MoveToFirstStep();
     ShowCurrent(0, false);
+    BuildCoverage();
+}
+
+void DiffStepTracerWindow::BuildCoverage()
+{
+    switch (m_coverage.Build(m_doc.Report(0), m_doc.Report(1), m_shell.runner, m_shell.notifier)) {
+    case DiffCoverage::BuildOutcome::Built: m_coveragePane->Show(m_coverage); break;
+    case DiffCoverage::BuildOutcome::Cancelled:
+        m_coveragePane->ShowNote(tr("Coverage not compared: the function analysis was cancelled"));
+        break;
+    case DiffCoverage::BuildOutcome::Failed:
+        m_coveragePane->ShowNote(tr("Coverage not compared: the function analysis failed"));
+        break;
+    }
+    for (SourcePanel* panel : m_panels)
+        panel->RefreshMarks();
+    UpdateActions();
+}
+
+int DiffStepTracerWindow::FocusedSide() const
+{
+    QWidget* focus = focusWidget();
+    return focus != nullptr && m_panels[1]->isAncestorOf(focus) ? 1 : 0;
+}
+
+void DiffStepTracerWindow::ShowCoverageChange(int side, const StepLocation& location)
+{
+    m_panels[side]->ShowStep(location);
+    if (const std::optional<StepLocation> partner = m_coverage.PartnerOf(side, location))
+        m_panels[1 - side]->ShowStep(*partner);
 }
 
 void DiffStepTracerWindow::RunCommand(int command)
@@ -159,6 +216,15 @@ void DiffStepTracerWindow::RunCommand(int command)
         for (SourcePanel* panel : m_panels)
             panel->ToggleTree();
         break;
+    case kCmdNextCoverageChange: {
+        const int side = FocusedSide();
+        SourcePanel* panel = m_panels[side];
+        if (const std::optional<StepLocation> next =
+                m_coverage.NextChange(side, panel->ShownFile(), panel->SelectedLine()))
+            ShowCoverageChange(side, *next);
+        break;
+    }
+    case kCmdToggleCoverage: m_coveragePane->setVisible(!m_coveragePane->isVisibleTo(this)); break;
     default: break;
     }
     UpdateActions();
@@ -185,6 +251,9 @@ void DiffStepTracerWindow::UpdateActions()
     Action(display.Option(DisplaySettings::kHexadecimalOption) == 1 ? kCmdHexadecimalIds : kCmdDecimalIds)
         ->setChecked(true);
     Action(kCmdToggleTrees)->setChecked(!m_panels[0]->TreeCollapsed());
+    const CoverageCounts& coverage = m_coverage.Difference().Totals();
+    Action(kCmdNextCoverageChange)->setEnabled(m_coverage.IsBuilt() && coverage.HasChanges());
+    Action(kCmdToggleCoverage)->setChecked(m_coveragePane->isVisibleTo(this));
     UpdateBar();
 }
 
@@ -201,6 +270,8 @@ void DiffStepTracerWindow::UpdateBar()
         state = tr("Difference %1 of %2").arg(QLocale().toString(item + 1)).arg(QLocale().toString(items));
     else
         state = tr("%1 differences").arg(QLocale().toString(items));
+    if (m_doc.IsBuilt() && !m_doc.IsExact())
+        state += tr(" (approximate: not the shortest, work limit reached)");
     QStringList rows;
     for (int side = 0; side < 2; ++side) {
         const qint64 row = m_doc.ShownRow(side);
@@ -248,6 +319,9 @@ void DiffStepTracerWindow::contextMenuEvent(QContextMenuEvent* event)
             submenu->addAction(Action(group.choices[i].command));
     }
     menu.addAction(Action(kCmdToggleTrees));
+    menu.addSeparator();
+    menu.addAction(Action(kCmdNextCoverageChange));
+    menu.addAction(Action(kCmdToggleCoverage));
     menu.addSeparator();
     menu.addAction(Action(kCmdFilterReport1));
     menu.addAction(Action(kCmdFilterReport2));

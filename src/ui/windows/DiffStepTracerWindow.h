@@ -4,14 +4,21 @@
 // The current pair of rows drives everything: stepping (F10, Shift+F10),
 // the difference commands, a chosen row or a clicked band move the document,
 // both lists show its rows and both sides show their rows' steps.
+// Beside the list, the coverage pane names the functions with steps that
+// ran in one report only; the source views mark those lines, and
+// Ctrl+J goes to the next one.
 
 #include "ui/docs/CDiffStepTracerDoc.h"
+#include "ui/docs/DiffCoverage.h"
 #include "ui/windows/StepTracerWindow.h"
 
 #include <memory>
 
+class QSplitter;
+
 namespace lumo::ui {
 
+class CoveragePane;
 class DiffListView;
 class RecordListModel;
 class SourcePanel;
@@ -36,6 +43,8 @@ public:
         kCmdFilterReport1 = 10603,
         kCmdFilterReport2 = 10604,
         kCmdToggleTrees = 33012,
+        kCmdNextCoverageChange = 33101,
+        kCmdToggleCoverage = 33102,
     };
 
     DiffStepTracerWindow(Shell& shell, CLumoReport& report1, CLumoReport& report2, QWidget* parent = nullptr);
@@ -48,6 +57,8 @@ public:
     CDiffStepTracerDoc& Document() { return m_doc; }
     DiffListView* List() const { return m_list; }
     SourcePanel* Panel(int side) const { return m_panels[side & 1]; }
+    const DiffCoverage& Coverage() const { return m_coverage; }
+    CoveragePane* Coverages() const { return m_coveragePane; }
     // The main window's report filter commands, whose state 10603 and 10604 follow.
     void FollowFilterActions(QAction* filter1, QAction* filter2);
 
@@ -69,11 +80,20 @@ private:
     void UpdateBar();
     // Shows the current rows in both lists and both rows' steps.
     void ShowCurrent(int leadSide, bool jump);
+    // Builds the coverage difference (analysing the reports as needed).
+    void BuildCoverage();
+    // Shows a changed step on a side and its partner on the other side.
+    void ShowCoverageChange(int side, const StepLocation& location);
+    // The side whose source view or tree has the focus; #1 otherwise.
+    int FocusedSide() const;
 
     CDiffStepTracerDoc m_doc;
     std::unique_ptr<RecordListModel> m_models[2];
     SourcePanel* m_panels[2];
     DiffListView* m_list;
+    DiffCoverage m_coverage;
+    CoveragePane* m_coveragePane;
+    QSplitter* m_lower;
 };
 
 }  // namespace lumo::ui

@@ -66,6 +66,32 @@ QIcon StepBack() { return StepIcon(false); }
 QIcon NextDifference() { return DifferenceIcon(true); }
 QIcon PreviousDifference() { return DifferenceIcon(false); }
 
+QIcon NextCoverageChange()
+{
+    return Draw([](QPainter& p) {
+        p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(3, 16, 12, 16);
+        QPainterPath head;
+        head.moveTo(16, 16);
+        head.lineTo(10, 11);
+        head.lineTo(10, 21);
+        head.closeSubpath();
+        p.fillPath(head, kInk);
+        QPainterPath lost;  // the source views' marks: vermillion down, blue up
+        lost.moveTo(18, 4);
+        lost.lineTo(30, 4);
+        lost.lineTo(24, 14);
+        lost.closeSubpath();
+        p.fillPath(lost, QColor(0xD5, 0x5E, 0x00));
+        QPainterPath gained;
+        gained.moveTo(18, 29);
+        gained.lineTo(30, 29);
+        gained.lineTo(24, 19);
+        gained.closeSubpath();
+        p.fillPath(gained, QColor(0x00, 0x72, 0xB2));
+    });
+}
+
 QIcon FunctionTree()
 {
     return Draw([](QPainter& p) {

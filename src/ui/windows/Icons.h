@@ -16,6 +16,7 @@ QIcon StepForward();        // an arrow down onto a line
 QIcon StepBack();           // an arrow up onto a line
 QIcon NextDifference();     // an arrow down onto a coloured block
 QIcon PreviousDifference(); // an arrow up onto a coloured block
+QIcon NextCoverageChange(); // an arrow right onto a lost (down) and a gained (up) mark
 QIcon FunctionTree();       // a small tree
 QIcon Module();             // stacked boxes
 QIcon SourceFile();         // a page with lines

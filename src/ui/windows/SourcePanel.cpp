@@ -128,6 +128,7 @@ int SourcePanel::ShowLine(const std::string& file, int64_t line)
         if (m_session.Accept(std::move(outcome), &m_shell.notifier))
             DropDirectiveTable(m_report.Project(), file);
         m_view->SetSource(m_session.Shown(), &scheme);
+        RefreshMarks();
     }
     if (m_session.Refuses())
         return 0;
@@ -138,6 +139,27 @@ int SourcePanel::ShowLine(const std::string& file, int64_t line)
     UpdateCaption(line);
     return 1;
 }
+
+void SourcePanel::SetMarker(Marker marker, const QString& lostTip, const QString& gainedTip)
+{
+    m_marker = std::move(marker);
+    m_view->SetMarkColumn(bool(m_marker), lostTip, gainedTip);
+    RefreshMarks();
+}
+
+void SourcePanel::RefreshMarks()
+{
+    const std::string file = ShownFile();
+    m_view->SetMarks(m_marker && !file.empty() ? m_marker(file) : std::vector<SourceView::Mark>());
+}
+
+std::string SourcePanel::ShownFile() const
+{
+    const ColoredSource* shown = m_session.Shown();
+    return shown != nullptr ? shown->fileName : std::string();
+}
+
+int64_t SourcePanel::SelectedLine() const { return m_view->SelectionLast(); }
 
 void SourcePanel::UpdateCaption(int64_t line)
 {

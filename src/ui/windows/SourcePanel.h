@@ -8,8 +8,10 @@
 
 #include "source/SourceViewSession.h"
 #include "ui/docs/RecordStep.h"
+#include "ui/views/SourceView.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,7 +27,6 @@ class CLumoReport;
 namespace lumo::ui {
 
 class FunctionTreeModel;
-class SourceView;
 struct Shell;
 
 class SourcePanel : public QWidget {
@@ -50,6 +51,15 @@ public:
     // The title the progress of a load names.
     void SetDocumentTitle(const std::string& title) { m_documentTitle = title; }
 
+    // The marks of a file the view shows: the view gets a mark column, and
+    // its marks whenever a file loads or RefreshMarks is called.
+    using Marker = std::function<std::vector<SourceView::Mark>(const std::string& file)>;
+    void SetMarker(Marker marker, const QString& lostTip, const QString& gainedTip);
+    void RefreshMarks();
+    // The file the view shows (empty before one loaded) and its selected 0-based line (-1 for none).
+    std::string ShownFile() const;
+    int64_t SelectedLine() const;
+
     SourceView* View() const { return m_view; }
     QTreeView* Tree() const { return m_tree; }
     const SourceViewSession& Session() const { return m_session; }
@@ -69,6 +79,7 @@ private:
     QTreeView* m_tree;
     SourceView* m_view;
     int m_treeWidth = 220;
+    Marker m_marker;
 };
 
 }  // namespace lumo::ui
