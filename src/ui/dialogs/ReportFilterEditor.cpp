@@ -33,14 +33,19 @@ FilterEditorContext EditorContext(CLumoReport& report)
 
 }  // namespace
 
-bool ReportFilterEditor::Edit(CLumoReport& report, CRARepViewFilter& filter)
+FilterDialog::Setup FilterSetupFor(CLumoReport& report)
 {
     FilterDialog::Setup setup;
     setup.reportTitle = QString::fromStdString(ComparisonModes::CaptionText(report));
     setup.editors = EditorContext(report);
     if (CMXReportDataMgr* data = report.ReportData(); data != nullptr && data->IsOpen())
         setup.preview = FilterPreviewInput{report.ReportFolder(), &report.Project(), &data->Marks(), {}};
-    FilterDialog dialog(filter, std::move(setup), m_parent);
+    return setup;
+}
+
+bool ReportFilterEditor::Edit(CLumoReport& report, CRARepViewFilter& filter)
+{
+    FilterDialog dialog(filter, FilterSetupFor(report), m_parent);
     if (m_driver)
         QTimer::singleShot(0, &dialog, [this, &dialog] { m_driver(dialog); });
     return dialog.exec() == QDialog::Accepted;

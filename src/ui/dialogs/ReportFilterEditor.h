@@ -4,6 +4,7 @@
 // report data is open, a preview of the records that pass.
 
 #include "app/ComparisonModes.h"
+#include "ui/dialogs/FilterDialog.h"
 
 #include <functional>
 
@@ -11,7 +12,10 @@ class QWidget;
 
 namespace lumo::ui {
 
-class FilterDialog;
+// The dialog's setup for a report: its title, what its marks and task table
+// offer, the cores its records can name and, when its data is open, the
+// preview of the records that pass.
+FilterDialog::Setup FilterSetupFor(CLumoReport& report);
 
 class ReportFilterEditor : public IReportFilterEditor {
 public:
