@@ -64,6 +64,14 @@ void FilterPreviewer::Request(const CRARepViewFilter& filter)
     Start(filter);
 }
 
+void FilterPreviewer::Invalidate()
+{
+    ++m_generation;
+    m_pending.reset();
+    if (m_cancel)
+        m_cancel->store(true);
+}
+
 void FilterPreviewer::Start(CRARepViewFilter filter)
 {
     m_cancel = std::make_shared<std::atomic<bool>>(false);

@@ -24,6 +24,9 @@ public:
 
     // Counts the rows of this filter (copied).
     void Request(const CRARepViewFilter& filter);
+    // The filter changed: the running count is cancelled and no count
+    // requested before is reported any more.
+    void Invalidate();
     bool IsCounting() const { return m_thread.joinable() || m_pending.has_value(); }
 
 signals:

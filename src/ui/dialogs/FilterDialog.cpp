@@ -272,6 +272,8 @@ void FilterDialog::FilterChanged()
     UpdateProblems();
     m_previewCurrent = false;
     if (m_previewer) {
+        m_previewer->Invalidate();
+        m_previewBar->hide();
         m_preview->setText(tr("Counting…"));
         m_previewTimer->start();
     }
