@@ -17,6 +17,7 @@
 #include "ui/dialogs/ReportFilterEditor.h"
 #include "ui/dialogs/TimeRangeEditor.h"
 #include "ui/models/FilterConditionModel.h"
+#include "ui/windows/DiffStepTracerWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -71,6 +74,14 @@ qulonglong PreviewPassing(FilterDialog& dialog)
     QString text = dialog.PreviewLabel()->text();
     text.remove(QStringLiteral("<b>"));
     return QLocale().toULongLong(text.section(QLatin1Char(' '), 0, 0));
+}
+
+DiffStepTracerWindow* DifferenceTracer(MainWindow& window)
+{
+    for (QMdiSubWindow* sub : window.MdiArea()->subWindowList())
+        if (auto* tracer = qobject_cast<DiffStepTracerWindow*>(sub->widget()))
+            return tracer;
+    return nullptr;
 }
 
 struct EditCase {
@@ -322,6 +333,8 @@ private slots:
         ReportFilterEditor editor(window.get());
         window->SetFilterEditor(&editor);
         QVERIFY(window->Action(MainWindow::kCmdFilterReport1)->isEnabled());
+        window->RunCommand(MainWindow::kCmdShowReports);
+        QVERIFY(QTest::qWaitFor([&] { return !shell.runner.IsBusy() && DifferenceTracer(*window); }, 20000));
 
         // Cancel: edits are dropped, nothing is written or reopened.
         editor.SetDriver([](FilterDialog& dialog) {
@@ -333,7 +346,21 @@ private slots:
         QVERIFY(!QFile::exists(settings));
         QVERIFY(!first->ReportData()->IsFiltered());
 
-        // OK: stored, reopened through the filter, #2 of the same folder follows.
+        // The difference list's 10603 opens the same dialog.
+        QPointer<DiffStepTracerWindow> tracer = DifferenceTracer(*window);
+        QVERIFY(tracer);
+        QVERIFY(tracer->Action(DiffStepTracerWindow::kCmdFilterReport1)->isEnabled());
+        bool shownFromList = false;
+        editor.SetDriver([&shownFromList](FilterDialog& dialog) {
+            shownFromList = true;
+            dialog.reject();
+        });
+        tracer->Action(DiffStepTracerWindow::kCmdFilterReport1)->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return shownFromList; }, 5000));
+        QVERIFY(tracer);  // Cancel leaves the tracer as it was
+
+        // OK: stored, reopened through the filter, #2 of the same folder follows,
+        // and the difference tracer is built again on the reopened reports.
         qulonglong previewed = 0;
         editor.SetDriver([&previewed](FilterDialog& dialog) {
             EditorOf<ProjectChecklistEditor>(dialog, kFilterFunctions)->Choose(QStringLiteral("control"));
@@ -355,6 +382,8 @@ private slots:
         QCOMPARE(qulonglong(first->ReportData()->Data().RowCount()), previewed);
         QCOMPARE(FunctionNames(*second->ViewFilter()), std::vector<std::string>{"control"});
         QVERIFY(second->ReportData()->IsFiltered());
+        QVERIFY(QTest::qWaitFor([&] { return tracer.isNull(); }, 5000));
+        QVERIFY(DifferenceTracer(*window) != nullptr);
         bool shown = false;
         for (QLabel* label : window->statusBar()->findChildren<QLabel*>())
             shown = shown || label->text().contains(QStringLiteral("filtered by Functions"));

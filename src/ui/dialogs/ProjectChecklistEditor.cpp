@@ -122,6 +122,10 @@ ProjectChecklistEditor::ProjectChecklistEditor(int kind, const FilterEditorConte
         break;
     }
     }
+    bool nested = false;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        nested = nested || m_tree->topLevelItem(i)->childCount() > 0;
+    m_tree->setRootIsDecorated(nested);  // a flat list needs no room for branches
     if (m_tree->topLevelItemCount() == 0)
         AddItem(nullptr, tr("The project has nothing to choose here."), kNone, nullptr, false)
             ->setFlags(Qt::NoItemFlags);
