@@ -5,6 +5,7 @@
 #include "filter/ViewFilterHook.h"
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"
+#include "platform/FileIo.h"
 #include "platform/HostPath.h"
 #include "platform/ResourceTexts.h"
 #include "project/CRAEventDefine.h"
@@ -153,9 +154,11 @@ bool CLumoReport::WriteFilterSettings()
         return false;
     const std::string path = FilterSettingsPath();
     try {
-        ArchiveWriter ar(LocalOrStored(path));
+        // Written whole beside the old file and renamed over it: a failed
+        // write leaves the stored filter as it was.
+        ArchiveWriter ar;
         filter->Serialize(ar);
-        ar.Close();
+        ReplaceFileContents(LocalOrStored(path), ar.Bytes().data(), ar.Bytes().size());
         return true;
     } catch (const std::exception& e) {
         m_filterError = path + ": " + e.what();

@@ -83,8 +83,9 @@ public:
     // Reads the filter settings into the view filter; a missing or damaged
     // file leaves the filter at its defaults. Sets needs reopen.
     FilterSettingsStatus ReadFilterSettings();
-    // Stores the view filter (create, truncate); false when it could not be
-    // written (the filter in memory stays as it is).
+    // Stores the view filter (a new file renamed over the old one); false
+    // when it could not be written (the filter in memory and the file on
+    // disk stay as they are).
     bool WriteFilterSettings();
     // Why the last filter settings read or write failed.
     const std::string& FilterSettingsError() const { return m_filterError; }

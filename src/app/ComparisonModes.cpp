@@ -100,6 +100,14 @@ bool ComparisonModes::ShowReports()
 {
     ClearAll();
     m_mode = kModeNone;
+    if (!ReopenReports())
+        return false;
+    m_view.OpenDifferenceTracer();
+    return true;
+}
+
+bool ComparisonModes::ReopenReports()
+{
     for (int side = 0; side < ReportCount(); ++side) {
         CLumoReport* report = m_reports.Slot(side);
         if (report == nullptr || !report->NeedsReopen())
@@ -114,7 +122,6 @@ bool ComparisonModes::ShowReports()
             return false;
         }
     }
-    m_view.OpenDifferenceTracer();
     return true;
 }
 

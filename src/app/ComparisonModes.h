@@ -91,6 +91,9 @@ public:
     // leaves the mode, reopens both reports as needed and opens the
     // difference step tracer. False when a report could not be reopened.
     bool ShowReports();
+    // Reopens the reports that need it (a changed filter) behind the loader's
+    // progress window; tells the user and answers false when one failed.
+    bool ReopenReports();
     // Commands 10569, 10568, 10567. The current mode again does nothing.
     // False when an analysis failed or was cancelled (the mode stays set,
     // with empty panes).

@@ -7,6 +7,7 @@
 #include "app/CLumoReport.h"
 #include "app/CLumoReportPair.h"
 #include "cli/Command.h"
+#include "cli/FilterJson.h"
 #include "project/CRARepViewFilter.h"
 #include "filter/FilterSummary.h"
 #include "filter/ViewFilterHook.h"
@@ -152,6 +153,9 @@ public:
         app.add_option("PROJECT_FILE", m_projectFile, "project file")->required();
         app.add_option("--env", m_environment, "test environment name")->required();
         AddFormatOption(app, m_format, false);
+        auto* setFrom = app.add_option("--set-from", m_setFrom,
+                                       "store the filter given as JSON (the form --format json prints)");
+        app.add_flag("--clear", m_clear, "store a filter with every condition cleared")->excludes(setFrom);
     }
 
     int Run() override
@@ -170,7 +174,11 @@ public:
         if (report.Load(startup) != kReportOk)
             throw std::runtime_error(report.ErrorText());
         ClearNewerFileFlag();
-        const FilterSettingsStatus status = report.ReadFilterSettings();
+        FilterSettingsStatus status = report.ReadFilterSettings();
+        if (!m_setFrom.empty() || m_clear) {
+            StoreFilterFromJson(report, m_setFrom);
+            status = report.ReadFilterSettings();  // shows what was stored
+        }
         const CRARepViewFilter* filter = report.ViewFilter();
         if (filter == nullptr)
             throw std::runtime_error("the test environment has no profile to carry a view filter");
@@ -217,6 +225,8 @@ private:
     std::string m_projectFile;
     std::string m_environment;
     OutputFormat m_format = OutputFormat::Text;
+    std::string m_setFrom;
+    bool m_clear = false;
 };
 
 }  // namespace

@@ -14,4 +14,10 @@ size_t ReadFullyAt(int fd, const std::string& path, uint64_t offset, void* desti
 // Writes all size bytes at offset.
 void WriteFullyAt(int fd, const std::string& path, uint64_t offset, const void* source, size_t size);
 
+// Replaces the file's contents as a whole: the bytes go to a new file beside
+// it, which then takes the file's name, so a failed write (read-only folder,
+// full disk) leaves the old file as it was and never a half-written one.
+// Keeps the old file's permissions. Throws FileException.
+void ReplaceFileContents(const std::string& path, const void* source, size_t size);
+
 }  // namespace lumo

@@ -3,6 +3,7 @@
 
 #include "platform/ResourceTexts.h"
 #include "ui/bridge/GuardedApplication.h"
+#include "ui/dialogs/ReportFilterEditor.h"
 #include "ui/windows/MainWindow.h"
 #include "ui/windows/Shell.h"
 
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         lumo::ui::MainWindow window(shell);
+        lumo::ui::ReportFilterEditor filterEditor(&window);
+        window.SetFilterEditor(&filterEditor);
         window.show();
         QTimer::singleShot(0, &window, [&window] { window.RunCommand(lumo::ui::MainWindow::kCmdShowReports); });
         exitCode = QApplication::exec();

@@ -4,7 +4,13 @@
 #include "project/CRAProfileMgr.h"
 #include "project/CRAProject.h"
 #include "project/ProjectPaths.h"
+#include "app/CLumoReport.h"
+#include "project/CRARepViewFilter.h"
 #include "ui/dialogs/CompareSettingsDialog.h"
+#include "ui/dialogs/FilterDialog.h"
+#include "ui/dialogs/ProjectChecklistEditor.h"
+#include "ui/dialogs/ReportFilterEditor.h"
+#include "ui/dialogs/TimeRangeEditor.h"
 #include "ui/dialogs/ReportSelectDialog.h"
 #include "ui/dialogs/SignificanceSettingsDialog.h"
 #include "ui/dialogs/TestReportDialog.h"
@@ -20,10 +26,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QTreeWidget>
 #include <QTableView>
 #include <QWidget>
 #include <stdexcept>
@@ -150,6 +161,43 @@ AdvStepTracerWindow* OpenSingleTracers(MainWindow& window)
     return first;
 }
 
+// The view filter of report #1 with a function condition and a time range,
+// once with the functions shown and once with the time range, after the
+// preview has counted.
+void TakeFilterShots(Shell& shell, MainWindow& window, Camera& camera, int& number)
+{
+    CLumoReport* report = shell.reports.Slot(0);
+    if (report == nullptr || report->ViewFilter() == nullptr)
+        return;
+    CRARepViewFilter copy = *report->ViewFilter();
+    FilterDialog::Setup setup = FilterSetupFor(*report);
+    setup.previewDelayMs = 0;
+    FilterDialog dialog(copy, std::move(setup), &window);
+    dialog.show();
+    dialog.SelectCondition(kFilterTime);
+    auto* time = static_cast<TimeRangeEditor*>(dialog.Editor(kFilterTime));
+    time->StartSet()->setChecked(true);
+    time->Start()->setText(QStringLiteral("10"));
+    time->StartUnit()->setCurrentIndex(1);
+    time->EndSet()->setChecked(true);
+    time->End()->setText(QStringLiteral("200"));
+    time->EndUnit()->setCurrentIndex(1);
+    dialog.SelectCondition(kFilterFunctions);
+    auto* functions = static_cast<ProjectChecklistEditor*>(dialog.Editor(kFilterFunctions));
+    const QTreeWidgetItem* first = functions->Tree()->topLevelItem(0);
+    if (first != nullptr && first->childCount() > 0)
+        functions->Choose(first->child(0)->text(0));
+    const QDeadlineTimer deadline(10000);
+    while ((dialog.Previewer() && !dialog.PreviewCurrent()) && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    camera.Take(dialog, QStringLiteral("%1-view-filter").arg(number++, 2, 10, QLatin1Char('0')));
+    dialog.SelectCondition(kFilterTime);
+    camera.Take(dialog, QStringLiteral("%1-view-filter-time").arg(number++, 2, 10, QLatin1Char('0')));
+    dialog.SelectCondition(kFilterCores);
+    camera.Take(dialog, QStringLiteral("%1-view-filter-cores").arg(number++, 2, 10, QLatin1Char('0')));
+    dialog.reject();
+}
+
 }  // namespace
 
 QStringList TakeScreenshots(const Request& request)
@@ -249,6 +297,7 @@ QStringList TakeScreenshots(const Request& request)
     significance.show();
     camera.Take(significance, name("significance-settings"));
     significance.close();
+    TakeFilterShots(shell, window, camera, number);
     window.close();
     Settle();
     shell.app.ExitInstance();

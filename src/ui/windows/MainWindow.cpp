@@ -1,9 +1,12 @@
 #include "ui/windows/MainWindow.h"
 
 #include "app/CLumoReport.h"
+#include "filter/FilterSummary.h"
 #include "project/CRAFuncProp.h"
+#include "project/CRARepViewFilter.h"
 #include "report/CMXReportDataMgr.h"
 #include "ui/docs/CAdvStepTracerDoc.h"
+#include "ui/models/FilterConditionModel.h"
 #include "ui/models/ComparisonListModel.h"
 #include "ui/models/MeasurementModel.h"
 #include "ui/views/VirtualListView.h"
@@ -42,9 +45,34 @@ QString ReportSummary(int side, CLumoReport* report)
     if (report == nullptr)
         return QString();
     QString text = QStringLiteral("#%1: ").arg(side + 1) + QString::fromStdString(ComparisonModes::CaptionText(*report));
-    if (CMXReportDataMgr* data = report->ReportData(); data != nullptr && data->IsOpen())
-        text += QStringLiteral(" · ") + QObject::tr("%1 records").arg(QLocale().toString(qulonglong(data->Data().TotalRecords())));
-    return text;
+    CMXReportDataMgr* data = report->ReportData();
+    if (data == nullptr || !data->IsOpen())
+        return text;
+    const QString total = QLocale().toString(qulonglong(data->Data().TotalRecords()));
+    if (!data->IsFiltered())
+        return text + QStringLiteral(" · ") + QObject::tr("%1 records").arg(total);
+    QStringList conditions;
+    if (const CRARepViewFilter* filter = report->ViewFilter())
+        for (int kind = CRARepViewFilter::kFirstKind; kind <= CRARepViewFilter::kLastKind; ++kind)
+            if (filter->IsOn(kind))
+                conditions << FilterConditionModel::ConditionName(kind);
+    return text + QStringLiteral(" · ") +
+           QObject::tr("filtered by %1: %2 of %3 records")
+               .arg(conditions.join(QStringLiteral(", ")), QLocale().toString(qulonglong(data->Data().RowCount())), total);
+}
+
+// Every condition that is on with its summary text, one a line.
+QString FilterTip(CLumoReport* report)
+{
+    const CRARepViewFilter* filter = report ? report->ViewFilter() : nullptr;
+    if (filter == nullptr || !filter->IsOn(0))
+        return QObject::tr("No view filter is on");
+    QStringList lines;
+    for (int kind = CRARepViewFilter::kFirstKind; kind <= CRARepViewFilter::kLastKind; ++kind)
+        if (filter->IsOn(kind))
+            lines << FilterConditionModel::ConditionName(kind) + QStringLiteral(": ") +
+                         QString::fromStdString(FilterSummaryText(*filter, kind));
+    return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -255,8 +283,10 @@ void MainWindow::StatusNote(const std::string& text)
 
 void MainWindow::UpdateStatusReports()
 {
-    for (int side = 0; side < 2; ++side)
+    for (int side = 0; side < 2; ++side) {
         m_reportLabels[size_t(side)]->setText(ReportSummary(side, m_shell.reports.Slot(side)));
+        m_reportLabels[size_t(side)]->setToolTip(FilterTip(m_shell.reports.Slot(side)));
+    }
 }
 
 void MainWindow::UpdateMdiHint()

@@ -283,9 +283,20 @@ void MainWindow::EditFilter(int side)
 {
     if (m_filterEditor == nullptr || !m_modes->EditFilter(side, *m_filterEditor))
         return;
-    // The reports show the new filter once they are opened again.
-    if (m_modes->Mode() == kModeNone)
+    if (CLumoReport* report = m_shell.reports.Slot(side); report && !report->FilterSettingsError().empty())
+        m_shell.notifier.Message(tr("The filter could not be stored, so it applies only until MX-Lumo ends.\n\n%1")
+                                     .arg(QString::fromStdString(report->FilterSettingsError()))
+                                     .toStdString());
+    // The record lists show the new filter once the reports are opened again:
+    // at once with the difference step tracer; in a comparison mode, whose
+    // lists come from the analysis, the documents close and the reports reopen.
+    if (m_modes->Mode() == kModeNone) {
         m_modes->ShowReports();
+    } else {
+        m_mdi->closeAllSubWindows();
+        m_modes->ReopenReports();
+    }
+    UpdateStatusReports();
 }
 
 void MainWindow::UpdateActions()
