@@ -13,6 +13,7 @@
 #include "support/TempDir.h"
 
 #include <filesystem>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace lumo {
@@ -247,21 +248,39 @@ TEST(DataFile, BadFoldersAndHeaders)
     EXPECT_TRUE(notifier.messages.empty());
 }
 
-TEST(DataFile, ShorterThanItsHeaderSays)
+// A header that claims more data than its file holds: the file counts the
+// records it holds, whatever the claim (a claim of 2^40 bytes in a file of
+// eight records must not make anything size its work by 2^36 records).
+TEST(DataFile, ShorterThanItsHeaderSaysCountsTheRecordsItHolds)
+{
+    for (uint64_t claimed : {uint64_t(256), uint64_t(1) << 24, uint64_t(1) << 32, uint64_t(1) << 40, ~uint64_t(0)}) {
+        TempDir dir;
+        std::vector<uint8_t> bytes = LoadHexFixture("report_format4.hex");
+        std::memcpy(bytes.data() + 16, &claimed, sizeof claimed);
+        bytes.resize(bytes.size() + 7, 0);  // and a piece of a ninth record
+        test::WriteBytes(dir.File("AS00000000.DAT"), bytes);
+        ReportFileSet files;
+        ASSERT_TRUE(files.OpenFolder(dir.Path(), false, nullptr));
+        EXPECT_EQ(files.TotalRecords(), 8u) << claimed;
+        MXRecord record;
+        EXPECT_TRUE(files.ReadRecord(RecordNumber(7), record));
+        EXPECT_FALSE(files.ReadRecord(RecordNumber(8), record));
+        std::vector<MXRecord> block(16);
+        EXPECT_EQ(files.ReadRecords(0, 0, block.size(), block.data()), 8u);
+    }
+}
+
+// A header that claims less than its file holds (a report still being
+// recorded) is taken at its word.
+TEST(DataFile, LongerThanItsHeaderSaysCountsTheClaim)
 {
     TempDir dir;
     std::vector<uint8_t> bytes = LoadHexFixture("report_format4.hex");
-    bytes[16] = 0x00;
-    bytes[17] = 0x01;  // data size 256: 16 records, the file has 8
+    bytes[16] = 0x30;  // data size 48: three of its eight records
     test::WriteBytes(dir.File("AS00000000.DAT"), bytes);
     ReportFileSet files;
     ASSERT_TRUE(files.OpenFolder(dir.Path(), false, nullptr));
-    EXPECT_EQ(files.TotalRecords(), 16u);
-    MXRecord record;
-    EXPECT_TRUE(files.ReadRecord(RecordNumber(7), record));
-    EXPECT_FALSE(files.ReadRecord(RecordNumber(8), record));
-    std::vector<MXRecord> block(16);
-    EXPECT_EQ(files.ReadRecords(0, 0, block.size(), block.data()), 8u);
+    EXPECT_EQ(files.TotalRecords(), 3u);
 }
 
 TEST(DataFile, RecordCountFollowsFileLengthWhenDataSizeIsZero)
