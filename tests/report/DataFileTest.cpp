@@ -119,35 +119,31 @@ TEST(DataFile, FormatFourFixtureWithUnknownDataSize)
 }
 
 // A fixture cut at every length opens cleanly or fails with one message;
-// every record it still holds reads, none beyond.
+// it counts the records it still holds, whatever its header claims, and
+// every one of them reads, none beyond.
 TEST(DataFile, TruncationAtEveryOffset)
 {
-    struct Case {
-        const char* fixture;
-        bool countFromHeader;  // the header gives the data size
-    };
-    for (Case c : {Case{"report_format1.hex", true}, Case{"report_format4.hex", false}}) {
-        size_t full = LoadHexFixture(c.fixture).size();
+    for (const char* fixture : {"report_format1.hex", "report_format4.hex"}) {
+        size_t full = LoadHexFixture(fixture).size();
         for (size_t length = 0; length <= full; ++length) {
             TempDir dir;
-            std::string path = WriteFixture(dir, c.fixture, length);
+            std::string path = WriteFixture(dir, fixture, length);
             ReportFileSet files;
             RecordingNotifier notifier;
             bool opened = files.Open({path}, false, &notifier);
             if (length < 512) {
-                EXPECT_FALSE(opened) << c.fixture << " cut at " << length;
-                EXPECT_EQ(notifier.messages.size(), 1u) << c.fixture << " cut at " << length;
+                EXPECT_FALSE(opened) << fixture << " cut at " << length;
+                EXPECT_EQ(notifier.messages.size(), 1u) << fixture << " cut at " << length;
                 EXPECT_EQ(files.FileCount(), 0u);
                 continue;
             }
-            ASSERT_TRUE(opened) << c.fixture << " cut at " << length;
+            ASSERT_TRUE(opened) << fixture << " cut at " << length;
             uint64_t present = (length - 512) / 16;
-            uint64_t expected = c.countFromHeader ? (full - 512) / 16 : present;
-            EXPECT_EQ(files.TotalRecords(), expected) << c.fixture << " cut at " << length;
-            for (uint64_t n = 0; n <= expected; ++n) {
+            EXPECT_EQ(files.TotalRecords(), present) << fixture << " cut at " << length;
+            for (uint64_t n = 0; n <= present; ++n) {
                 MXRecord record;
                 EXPECT_EQ(files.ReadRecord(RecordNumber(n), record), n < present)
-                    << c.fixture << " cut at " << length << ", record " << n;
+                    << fixture << " cut at " << length << ", record " << n;
             }
         }
     }

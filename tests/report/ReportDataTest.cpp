@@ -27,6 +27,8 @@ struct WindowCase {
     size_t window;
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
 class ReportDataWindows : public ::testing::TestWithParam<WindowCase> {};
 
 // Every read pattern (forwards, backwards, jumps of one, two and many
