@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace lumo::test {
 namespace {
@@ -38,6 +39,10 @@ protected:
         f.AddStep(kFuncOut);
         f.AddStep(kIdleStep);
         LoadProject();
+        // A thread started and ended first makes the runtime start whatever
+        // threads of its own it starts with the process's first thread (the
+        // thread sanitizer's background thread), so the baseline holds them.
+        std::thread([] {}).join();
         m_threadsBefore = ThreadCount();
     }
     void TearDown() override { EXPECT_EQ(ThreadCount(), m_threadsBefore) << "a thread was left running"; }

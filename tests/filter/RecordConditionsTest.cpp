@@ -20,6 +20,8 @@ struct NoItemCase {
     const char* name;
 };
 
+void PrintTo(const NoItemCase& c, std::ostream* os) { *os << c.name; }
+
 class FilterTestNoItem : public test::RecordTestFixture, public ::testing::WithParamInterface<NoItemCase> {};
 
 TEST_P(FilterTestNoItem, HidesInShowOnlyAndEndsTheTestShownInHideMode)
