@@ -104,8 +104,13 @@ void CheckFileFault(FileOperation operation, const std::string& path)
 
 void RefuseNulInPath(const std::string& path)
 {
-    if (path.find('\0') != std::string::npos)
-        throw FileException(path + ": a file name cannot hold a NUL character", EINVAL);
+    if (path.find('\0') == std::string::npos)
+        return;
+    // The message shows the NUL as "\0": a message is read up to its first NUL.
+    std::string shown;
+    for (char c : path)
+        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    throw FileException(shown + ": a file name cannot hold a NUL character", EINVAL);
 }
 
 size_t ReadFullyAt(int fd, const std::string& path, uint64_t offset, void* destination, size_t size)
