@@ -38,12 +38,14 @@ void RemoveScratchFolder()
 
 const std::string& ScratchFolder()
 {
-    static const std::string folder = [] {
-        std::string made = MakeScratchFolder();
+    // Never destroyed: the removal at exit runs after the statics are gone
+    // and still needs the name.
+    static const std::string* folder = [] {
+        auto* made = new std::string(MakeScratchFolder());
         std::atexit(RemoveScratchFolder);
         return made;
     }();
-    return folder;
+    return *folder;
 }
 
 std::string ScratchSubfolder(const std::string& name)
