@@ -27,9 +27,11 @@ constexpr const char* kFooter =
     "where R is #N (the N-th report of the catalogue, from 1), a report name or a report folder.\n"
     "--act-mode MODE names the host edition whose settings are read, as MX-Lumo's second parameter does: "
     "EV (the default), desk, or any other text for the standard edition.\n"
-    "--format: text (default) or json for every command; csv too for records, analyze, sequence, compare, "
-    "diff and filter. Times in JSON and CSV are time-stamp units (10 ns).\n"
-    "Exit status: 0 success, 1 when diff finds differences, 2 on an error (one line on stderr).\n"
+    "--format: text (default) or json for every command but report (HTML); csv too for records, analyze, "
+    "sequence, compare, diff, filter and coverage; junit for compare. Times in JSON and CSV are time-stamp "
+    "units (10 ns).\n"
+    "Exit status: 0 success, 1 when diff finds differences, coverage lost steps or a compare --fail-on "
+    "condition is met, 2 on an error (one line on stderr).\n"
     "mxlumo COMMAND --help shows a command's options.";
 
 // "Usage: mxlumo COMMAND PROJECT_FILE [OPTIONS]", and each command's own.

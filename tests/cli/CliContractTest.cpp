@@ -236,7 +236,7 @@ TEST_F(CliContract, TheHelpNamesTheProjectFileAndExplainsTheActMode)
     EXPECT_EQ(top.Wait(), 0);
     EXPECT_THAT(top.Out(), HasSubstr("Usage: mxlumo COMMAND PROJECT_FILE [OPTIONS]"));
     EXPECT_THAT(top.Out(), HasSubstr("--act-mode MODE names the host edition whose settings are read"));
-    EXPECT_THAT(top.Out(), HasSubstr("csv too for records, analyze, sequence, compare, diff and filter"));
+    EXPECT_THAT(top.Out(), HasSubstr("csv too for records, analyze, sequence, compare, diff, filter and coverage"));
     Tool records({"records", "--help"});
     EXPECT_EQ(records.Wait(), 0);
     EXPECT_THAT(records.Out(), HasSubstr("Usage: mxlumo records PROJECT_FILE [OPTIONS]"));
@@ -264,6 +264,7 @@ TEST_F(CliContract, CommandsTakeTheirFormatsAndChangeNoSettingsFolder)
         {Pair("compare", {"--mode", "period"}), {"text", "csv", "json"}},
         {Pair("compare", {"--mode", "sequence", "--stats"}), {"text", "json"}},
         {Pair("diff", {}), {"text", "csv", "json"}},
+        {Pair("coverage", {}), {"text", "csv", "json"}},
     };
     for (const Run& run : runs) {
         for (const char* format : run.formats) {
@@ -272,7 +273,9 @@ TEST_F(CliContract, CommandsTakeTheirFormatsAndChangeNoSettingsFolder)
             SCOPED_TRACE(arguments[0] + " " + format);
             Tool tool(arguments);
             const int status = tool.Wait();
-            EXPECT_TRUE(status == 0 || (status == 1 && arguments[0] == "diff")) << status << ": " << tool.Err();
+            // diff exits 1 when the reports differ, coverage when steps were lost.
+            const bool differs = arguments[0] == "diff" || arguments[0] == "coverage";
+            EXPECT_TRUE(status == 0 || (status == 1 && differs)) << status << ": " << tool.Err();
             EXPECT_TRUE(tool.Err().empty()) << tool.Err();
             EXPECT_FALSE(tool.Out().empty());
             EXPECT_TRUE(EntriesBelow(tool.Config().Path()).empty()) << "the settings folder was changed";
