@@ -34,7 +34,8 @@ function(lumo_precompile_headers target group)
   endif()
 endfunction()
 
-# One GoogleTest executable per tests/ folder, registered with CTest.
+# One GoogleTest executable per tests/ folder, registered with CTest; its
+# tests carry the folder's name as their label (ctest -L report).
 function(lumo_add_tests folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -49,6 +50,6 @@ function(lumo_add_tests folder)
   lumo_precompile_headers(${target} GTEST)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "LUMO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    PROPERTIES ENVIRONMENT "LUMO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data" LABELS ${folder}
     DISCOVERY_TIMEOUT 60)
 endfunction()

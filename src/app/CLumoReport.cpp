@@ -122,6 +122,12 @@ std::string CLumoReport::FilterSettingsPath() const
 
 FilterSettingsStatus CLumoReport::ReadFilterSettings()
 {
+    m_filterStatus = ReadFilterSettingsFile();
+    return m_filterStatus;
+}
+
+FilterSettingsStatus CLumoReport::ReadFilterSettingsFile()
+{
     m_filterError.clear();
     CRARepViewFilter* filter = ViewFilter();
     if (filter == nullptr)
@@ -154,11 +160,11 @@ bool CLumoReport::WriteFilterSettings()
         return false;
     const std::string path = FilterSettingsPath();
     try {
-        // Written whole beside the old file and renamed over it: a failed
-        // write leaves the stored filter as it was.
+        // Written beside the old file and renamed over it: a failed write
+        // leaves the user's filter as it was stored.
         ArchiveWriter ar;
         filter->Serialize(ar);
-        ReplaceFileContents(LocalOrStored(path), ar.Bytes().data(), ar.Bytes().size());
+        ReplaceFile(LocalOrStored(path), ar.Bytes());
         return true;
     } catch (const std::exception& e) {
         m_filterError = path + ": " + e.what();

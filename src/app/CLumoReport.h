@@ -89,6 +89,8 @@ public:
     bool WriteFilterSettings();
     // Why the last filter settings read or write failed.
     const std::string& FilterSettingsError() const { return m_filterError; }
+    // How the last read of the filter settings went.
+    FilterSettingsStatus FilterStatus() const { return m_filterStatus; }
 
     // Makes the loader's record test from the view filter when the report
     // data is opened (the view filter's own test unless replaced); without
@@ -140,6 +142,8 @@ public:
     CFuncSeqProcMap& SequenceMap() { return m_sequenceMap; }
 
 private:
+    FilterSettingsStatus ReadFilterSettingsFile();
+
     std::string m_reportFolder;
     std::string m_environmentFolder;
     std::string m_environmentName;
@@ -164,6 +168,7 @@ private:
     int64_t m_cursors[2] = {-1, -1};
     std::string m_errorText;
     std::string m_filterError;
+    FilterSettingsStatus m_filterStatus = FilterSettingsStatus::kMissing;
 };
 
 }  // namespace lumo

@@ -58,7 +58,7 @@ bool CMXLumoApp::RunStartup(const std::vector<std::string>& parameters)
 
     if (!CheckCommandLine(parameters))
         return false;
-    ReadStartupSettings(m_actMode, m_envSettings, m_compareSettings);
+    m_settingsRead = ReadStartupSettings(m_actMode, m_envSettings, m_compareSettings);
     m_significance = ReadSignificanceSettings().settings;
     if (!ReadProject())
         return false;
@@ -92,8 +92,9 @@ bool CMXLumoApp::ReadProject()
         if (text.size() > kFileErrorTextLimit)
             text.resize(kFileErrorTextLimit);
         return Fail(text);
-    } catch (const PlatformException&) {
-        return Fail(ResText(20181) + ":\n" + m_projectPath);
+    } catch (const PlatformException& e) {
+        // The reader's message names the file and says what went wrong.
+        return Fail(e.what());
     }
     return true;
 }

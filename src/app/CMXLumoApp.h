@@ -6,6 +6,7 @@
 
 #include "app/ActMode.h"
 #include "analysis/SignificanceSettings.h"
+#include "app/SettingsLoader.h"
 #include "app/CRAEnvDataEx.h"
 #include "compare/CLumoCompareSettings.h"
 #include "project/CRAProject.h"
@@ -59,6 +60,8 @@ public:
     // When the comparison list calls a change real; read at start-up from
     // a file of its own beside the compare settings.
     SignificanceSettings& Significance() { return m_significance; }
+    // What reading the settings at start-up found.
+    const StartupSettingsReport& SettingsRead() const { return m_settingsRead; }
     CRAProject& Project() { return m_project; }
     const std::string& ProjectPath() const { return m_projectPath; }
     const std::string& ErrorText() const { return m_errorText; }
@@ -77,6 +80,7 @@ private:
     CRAEnvDataEx m_envSettings;
     CLumoCompareSettings m_compareSettings;
     SignificanceSettings m_significance;
+    StartupSettingsReport m_settingsRead;
     CRAProject m_project;
     std::string m_projectPath;
     std::string m_errorText;

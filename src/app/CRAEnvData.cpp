@@ -254,11 +254,11 @@ void CRAEnvData::ReadTail(ArchiveReader& ar)
 void CRAEnvData::ReadImportSettingFile()
 {
     m_importSetting.ResetToDefaults();
-    std::optional<std::string> path = SettingsPath(kImportSettingFile);
+    const std::string path = SettingsFilePath(kImportSettingFile);
     std::error_code error;
-    if (!path || !std::filesystem::exists(*path, error))
+    if (!std::filesystem::exists(path, error))
         return;
-    ArchiveReader file(*path);
+    ArchiveReader file(path);
     m_importSetting.Read(file);
 }
 

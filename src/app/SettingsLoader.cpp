@@ -4,6 +4,7 @@
 #include "compare/CLumoCompareSettings.h"
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"
+#include "platform/FileIo.h"
 #include "platform/SettingsFolder.h"
 
 #include <exception>
@@ -30,9 +31,9 @@ bool ReadCompareSettingsFile(const std::string& path, CLumoCompareSettings& comp
 bool WriteCompareSettingsFile(const std::string& path, const CLumoCompareSettings& compare)
 {
     try {
-        ArchiveWriter ar(path);
+        ArchiveWriter ar;
         compare.Write(ar);
-        ar.Close();
+        ReplaceFile(path, ar.Bytes());
         return true;
     } catch (const std::exception&) {
         return false;
@@ -52,14 +53,11 @@ StartupSettingsReport ReadStartupSettings(ActMode mode, CRAEnvDataEx& environmen
     environment.BuildColorColumns();
     environment.ResetExtendedDefaults();
 
-    if (std::optional<std::string> path = SettingsPath(kLumoSettingsFile)) {
-        report.compareSettingsPath = *path;
-        report.compareSettingsRead = ReadCompareSettingsFile(*path, compare);
-    }
-    if (std::optional<std::string> path = SettingsPath(HostEditionSettingsFile(mode), HostEditionFolder(mode))) {
-        report.hostSettingsPath = *path;
-        report.host = ReadHostSettingsFile(*path, environment);
-    }
+    // Reading creates nothing: a file in a folder that does not exist is absent.
+    report.compareSettingsPath = SettingsFilePath(kLumoSettingsFile);
+    report.compareSettingsRead = ReadCompareSettingsFile(report.compareSettingsPath, compare);
+    report.hostSettingsPath = SettingsFilePath(HostEditionSettingsFile(mode), HostEditionFolder(mode));
+    report.host = ReadHostSettingsFile(report.hostSettingsPath, environment);
     environment.BuildColorColumns();
     return report;
 }

@@ -13,9 +13,9 @@ class CLumoCompareSettings;
 class CRAEnvDataEx;
 
 struct StartupSettingsReport {
-    std::string compareSettingsPath;  // empty when the settings folder cannot be made
+    std::string compareSettingsPath;
     bool compareSettingsRead = false;
-    std::string hostSettingsPath;     // empty when the host edition's folder cannot be made
+    std::string hostSettingsPath;
     HostSettingsRead host;
 };
 
@@ -28,7 +28,8 @@ StartupSettingsReport ReadStartupSettings(ActMode mode, CRAEnvDataEx& environmen
 
 // Reads a compare settings file; false (settings untouched) on any error.
 bool ReadCompareSettingsFile(const std::string& path, CLumoCompareSettings& compare);
-// Creates or truncates the file; false on any error.
+// Replaces the file (written beside it, then renamed over it); false on any
+// error, and the old file is left as it was.
 bool WriteCompareSettingsFile(const std::string& path, const CLumoCompareSettings& compare);
 // Shut-down: writes "MX-LumoSettings.prf" in the program's settings folder.
 bool WriteCompareSettings(const CLumoCompareSettings& compare);

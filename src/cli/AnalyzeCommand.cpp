@@ -17,6 +17,7 @@
 #include "cli/ReportSelection.h"
 #include "compare/CFuncCompareList.h"
 #include "compare/FunctionMeasurements.h"
+#include "report/TimeText.h"
 #include "project/CRAFuncProp.h"
 #include "project/CRAProfile.h"
 #include "project/CRAStepProp.h"
@@ -37,6 +38,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kPeriodMode = 2;  // any mode but execution times
+constexpr int kNanoseconds = 0;  // the time unit of the text output
 
 struct Measurement {
     uint32_t record = 0;
@@ -74,19 +76,21 @@ std::string Bar(uint64_t count, uint64_t fullest)
     return std::string(static_cast<size_t>(std::max<uint64_t>(1, count * kBarWidth / fullest)), '#');
 }
 
+// Times in ns, as the record list shows them.
 void PrintHistogramText(const std::string& function, const Histogram& histogram)
 {
     const PercentileSummary& s = histogram.summary;
     std::cout << "Function: " << function << " (" << histogram.kind << "), " << s.count << " measurements\n";
     if (s.count == 0)
         return;
-    std::cout << "min " << s.minimum << "  p50 " << s.p50 << "  p90 " << s.p90 << "  p99 " << s.p99 << "  p99.9 "
-              << s.p999 << "  max " << s.maximum << "\n";
+    auto ns = [](int64_t value) { return TimeText(value, kNanoseconds, true); };
+    std::cout << "min " << ns(s.minimum) << "  p50 " << ns(s.p50) << "  p90 " << ns(s.p90) << "  p99 " << ns(s.p99)
+              << "  p99.9 " << ns(s.p999) << "  max " << ns(s.maximum) << "\n";
     using Align = ColumnText::Align;
-    ColumnText table({{"from", Align::Right}, {"to", Align::Right}, {"count", Align::Right}, {""}});
+    ColumnText table({{"from [ns]", Align::Right}, {"to [ns]", Align::Right}, {"count", Align::Right}, {""}});
     const uint64_t fullest = *std::max_element(histogram.counts.begin(), histogram.counts.end());
     for (size_t i = 0; i < histogram.counts.size(); ++i)
-        table.Add({std::to_string(histogram.bins.edges[i]), std::to_string(histogram.bins.edges[i + 1]),
+        table.Add({TimeText(histogram.bins.edges[i], kNanoseconds), TimeText(histogram.bins.edges[i + 1], kNanoseconds),
                    std::to_string(histogram.counts[i]), Bar(histogram.counts[i], fullest)});
     table.Print(std::cout);
 }
@@ -118,15 +122,19 @@ public:
         AddFormatOption(app, m_format, true);
         app.add_option("--function", m_function, "a function (qualified name or name) for --measurements or --histogram");
         app.add_option("--measurements", m_measurements, "list the function's measurements: period or exec (with --histogram: their kind)")
-            ->check(CLI::IsMember({"period", "exec"}));
+            ->type_name("period|exec")
+            ->check(OneOf("measurement kind", {"period", "exec"}));
         app.add_option("--sort", m_sort, "order of the measurements: start (record) or value")
-            ->check(CLI::IsMember({"start", "value"}));
+            ->type_name("start|value")
+            ->check(OneOf("order", {"start", "value"}));
         app.add_flag("--reverse", m_reverse, "list the measurements last first");
         app.add_flag("--histogram", m_histogram,
                      "with --function: the percentiles and logarithmic bins of its measurements "
                      "(--measurements picks the kind, default exec)");
-        app.add_option("--bins", m_bins, "the number of histogram bins")->check(CLI::Range(1, 1000))->default_val(
-            kDefaultHistogramBins);
+        app.add_option("--bins", m_bins, "the number of histogram bins")
+            ->type_name("N")
+            ->check(WholeNumber(1, 1000))
+            ->default_val(kDefaultHistogramBins);
     }
 
     int Run() override
@@ -244,7 +252,7 @@ private:
             PrintHistogramText(m_function, histogram);
             return;
         }
-        std::cout << "from,to,count\n";
+        std::cout << CsvLine({"from [10 ns]", "to [10 ns]", "count"});
         for (size_t i = 0; i < histogram.counts.size(); ++i)
             std::cout << histogram.bins.edges[i] << ',' << histogram.bins.edges[i + 1] << ',' << histogram.counts[i]
                       << '\n';
@@ -273,36 +281,54 @@ private:
         std::cout << out.dump(2) << '\n';
     }
 
+    // Times are time-stamp units (10 ns), as in JSON.
     static void PrintCsv(const std::vector<FunctionSummary>& functions,
                          const std::optional<std::vector<Measurement>>& measurements)
     {
         if (measurements) {
-            std::cout << "record,start,value\n";
+            std::cout << CsvLine({"record", "start", "value [10 ns]"});
             for (const Measurement& m : *measurements)
                 std::cout << m.record << ',' << m.start << ',' << m.value << '\n';
             return;
         }
-        std::cout << "source,function,passes,period count,period min,period max,period avg,exec count,exec min,"
-                     "exec max,exec avg\n";
+        std::cout << CsvLine({"source", "function", "passes", "period count", "period min [10 ns]",
+                              "period max [10 ns]", "period avg [10 ns]", "exec count", "exec min [10 ns]",
+                              "exec max [10 ns]", "exec avg [10 ns]"});
         for (const FunctionSummary& f : functions)
             std::cout << CsvField(f.source) << ',' << CsvField(f.name) << ',' << f.passes << ','
                       << Cells(f.period, ",") << ',' << Cells(f.exec, ",") << '\n';
     }
 
+    // Aligned columns like the record list's, times in ns.
     static void PrintText(uint64_t records, const std::vector<FunctionSummary>& functions,
                           const std::optional<std::vector<Measurement>>& measurements)
     {
+        using Align = ColumnText::Align;
         if (measurements) {
-            std::cout << "record\tstart\tvalue\n";
+            ColumnText table({{"record", Align::Right}, {"start", Align::Right}, {"value [ns]", Align::Right}});
             for (const Measurement& m : *measurements)
-                std::cout << m.record << '\t' << m.start << '\t' << m.value << '\n';
+                table.Add({std::to_string(m.record), std::to_string(m.start), TimeText(m.value, kNanoseconds)});
+            table.Print(std::cout);
             return;
         }
         std::cout << "Records: " << records << "\n";
-        std::cout << "source\tfunction\tpasses\tperiod count\tmin\tmax\tavg\texec count\tmin\tmax\tavg\n";
-        for (const FunctionSummary& f : functions)
-            std::cout << f.source << '\t' << f.name << '\t' << f.passes << '\t' << Cells(f.period, "\t") << '\t'
-                      << Cells(f.exec, "\t") << '\n';
+        std::vector<ColumnText::Column> columns{{"source"}, {"function"}, {"passes", Align::Right}};
+        for (const char* kind : {"period", "exec"}) {
+            columns.push_back({std::string(kind) + " count", Align::Right});
+            for (const char* figure : {"min", "max", "avg"})
+                columns.push_back({std::string(kind) + " " + figure + " [ns]", Align::Right});
+        }
+        ColumnText table(std::move(columns));
+        for (const FunctionSummary& f : functions) {
+            std::vector<std::string> cells{f.source, f.name, std::to_string(f.passes)};
+            for (const MeasurementFigures* figures : {&f.period, &f.exec}) {
+                cells.push_back(std::to_string(figures->count));
+                for (int64_t value : {figures->minimum, figures->maximum, figures->average})
+                    cells.push_back(figures->count != 0 ? TimeText(value, kNanoseconds) : "-");
+            }
+            table.Add(std::move(cells));
+        }
+        table.Print(std::cout);
     }
 
     ReportRequest m_request;

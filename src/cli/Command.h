@@ -2,6 +2,7 @@
 // A command of the mxlumo tool. Each command lives in its own file and
 // registers itself with LUMO_REGISTER_COMMAND.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,8 @@
 
 namespace CLI {
 class App;
+class Option;
+class Validator;
 }
 
 namespace lumo::cli {
@@ -34,12 +37,24 @@ struct CommandRegistrar {
     explicit CommandRegistrar(CommandFactory factory) { CommandFactories().push_back(std::move(factory)); }
 };
 
-// Adds "--format" with the formats the command supports.
+// Adds "--format" with the formats the command supports; another word is
+// refused with "unknown format 'xml' (text, csv, json)".
 void AddFormatOption(CLI::App& app, OutputFormat& format, bool withCsv);
+
+// A check that takes only one of the words; another is refused with
+// "unknown <what> 'x' (a, b, c)".
+CLI::Validator OneOf(const std::string& what, const std::vector<std::string>& words);
+// A check that takes only a whole number from lowest to highest, written in
+// digits (no sign, no blanks); another text is refused naming the range.
+CLI::Validator WholeNumber(int64_t lowest, int64_t highest);
+// A check that takes only a number from lowest to highest.
+CLI::Validator NumberBetween(double lowest, double highest);
 
 // A CSV field: quoted, with doubled quotes, only when it holds a comma, a
 // quote or a line break.
 std::string CsvField(const std::string& text);
+// A CSV line of the fields, ended by a line break.
+std::string CsvLine(const std::vector<std::string>& fields);
 
 }  // namespace lumo::cli
 

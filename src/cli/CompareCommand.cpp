@@ -8,15 +8,20 @@
 // of the conditions, each reason on stderr; --format junit writes the rows
 // as a JUnit XML file for CI systems.
 
+#include "cli/CliFeedback.h"
+#include "cli/ColumnText.h"
 #include "cli/Command.h"
 #include "cli/CompareRun.h"
 #include "cli/CompareStatistics.h"
 #include "cli/RegressionGate.h"
 #include "cli/ReportSelection.h"
 #include "compare/CoverageDifference.h"
+#include "platform/TextFormat.h"
+#include "report/TimeText.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -50,6 +55,17 @@ Json StatisticsJson(const FunctionStatistics& statistics, const std::string& tex
     return out;
 }
 
+// A side's text: the list's own, or the mode's when it has one.
+std::string SideText(const CompareMode& mode, const FunctionStatistics& statistics, const std::string& listText)
+{
+    if (*mode.rowText == '\0')
+        return listText;
+    return FormatText(mode.rowText, {TimeText(statistics.values[0], kProgramTimeUnit, true),
+                                     TimeText(statistics.values[1], kProgramTimeUnit, true),
+                                     TimeText(statistics.values[2], kProgramTimeUnit, true),
+                                     std::to_string(statistics.count)});
+}
+
 class CompareCommand : public Command {
 public:
     std::string Name() const override { return "compare"; }
@@ -64,24 +80,33 @@ public:
         m_request.matchSteps = true;
         app.add_option("--mode", m_mode, "comparison mode: exec (execution times), period or sequence (net times of calls)")
             ->required()
-            ->check(CLI::IsMember(CompareModeNames()));
-        m_smallOption = app.add_option("--small", m_small, "mark differences up to N time-stamp units as small");
-        m_largeOption = app.add_option("--large", m_large, "mark differences from N time-stamp units on as large");
+            ->type_name("exec|period|sequence")
+            ->check(OneOf("comparison mode", CompareModeNames()));
+        m_smallOption = app.add_option("--small", m_small, "mark differences up to N time-stamp units as small")
+                            ->type_name("N")
+                            ->check(WholeNumber(0, INT32_MAX));
+        m_largeOption = app.add_option("--large", m_large, "mark differences from N time-stamp units on as large")
+                            ->type_name("N")
+                            ->check(WholeNumber(0, INT32_MAX));
         app.add_flag("--stats", m_stats,
                      "add each side's percentiles and a rank test of #1 against #2 with its verdict to every row");
         m_levelOption = app.add_option("--level", m_significance.level,
                                        "with --stats: the adjusted p-value at most which a change is significant")
-                            ->check(CLI::Range(0.0, 1.0));
+                            ->type_name("P")
+                            ->check(NumberBetween(0.0, 1.0));
         m_effectOption = app.add_option("--min-effect", m_significance.minimumEffect,
                                         "with --stats: the smallest |Cliff's delta| that counts as a change")
-                             ->check(CLI::Range(0.0, 1.0));
+                             ->type_name("D")
+                             ->check(NumberBetween(0.0, 1.0));
         app.add_option("--fail-on", m_failOn,
                        "exit 1 when a row meets the condition (several allowed): large (difference graded large), "
                        "significant (rank test: slower in #2), lost-coverage (a step ran in #1 only)")
             ->delimiter(',')
-            ->check(CLI::IsMember(GateConditionNames()));
-        app.add_option("--format", m_format, "output format: text, json or junit (JUnit XML, one test case per function)")
-            ->transform(CLI::IsMember({"text", "json", "junit"}, CLI::ignore_case))
+            ->check(OneOf("condition", ConditionNames()));
+        app.add_option("--format", m_format,
+                       "output format: text, csv, json or junit (JUnit XML, one test case per function)")
+            ->type_name("text|csv|json|junit")
+            ->check(OneOf("format", {"text", "csv", "json", "junit"}))
             ->default_str("text");
     }
 
@@ -92,21 +117,27 @@ public:
             throw std::runtime_error("--level and --min-effect need --stats");
         if (m_levelOption->count() > 0 && !SignificanceSettings::ValidLevel(m_significance.level))
             throw std::runtime_error("--level must lie above 0 and at most 1");
+        if (m_smallOption->count() > 0 && m_largeOption->count() > 0 && m_small > m_large)
+            throw std::runtime_error("--small " + std::to_string(m_small) + " lies above --large " +
+                                     std::to_string(m_large) + ": a small difference cannot be larger than a large one");
+        if (m_stats && m_format == "csv")
+            throw std::runtime_error("--stats has no CSV form; use --format json or text");
         std::vector<GateCondition> conditions;
         for (const std::string& name : m_failOn)
             conditions.push_back(GateConditionNames().at(name));
         const RegressionGate gate(conditions);
 
+        const CompareMode& mode = *FindCompareMode(m_mode);
         OpenedReports opened(m_request);
         ComparisonResult comparison;
-        RunComparison(opened, *FindCompareMode(m_mode), Options(gate), comparison);
+        RunComparison(opened, mode, Options(gate), comparison);
         std::optional<CoverageDifference> coverage;
         if (gate.Needs(GateCondition::kLostCoverage)) {
             opened.RunFunctionAnalyses();
             coverage.emplace();
             coverage->Build(opened.Report(0).Project(), opened.Report(1).Project());
             if (coverage->NothingMatched())
-                std::cerr << "mxlumo: " << coverage->Explanation() << '\n';
+                PrintWarning(coverage->Explanation());
         }
         const std::vector<GateCase> cases = gate.Judge(comparison, coverage ? &*coverage : nullptr);
 
@@ -114,11 +145,13 @@ public:
         if (m_format == "junit")
             WriteJUnit(std::cout, "compare " + m_mode, cases);
         else if (m_format == "json")
-            PrintJson(comparison.list, significance);
+            PrintJson(mode, comparison.list, significance);
+        else if (m_format == "csv")
+            PrintCsv(comparison.list);
         else if (m_stats)
             PrintStatisticsText(std::cout, comparison.list, comparison.significance, kProgramTimeUnit);
         else
-            PrintText(comparison.list);
+            PrintText(mode, comparison.list);
         std::cout.flush();
         return PrintGateFailures(std::cerr, cases) ? 1 : 0;
     }
@@ -139,7 +172,17 @@ private:
         return options;
     }
 
-    static void PrintJson(const CFuncCompareList& list, const FuncCompareSignificance* significance)
+    // Every condition's name, for the check of --fail-on.
+    static std::vector<std::string> ConditionNames()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : GateConditionNames())
+            names.push_back(entry.first);
+        return names;
+    }
+
+    static void PrintJson(const CompareMode& mode, const CFuncCompareList& list,
+                          const FuncCompareSignificance* significance)
     {
         Json rows = Json::array();
         for (size_t r = 0; r < list.Rows().size(); ++r) {
@@ -150,8 +193,8 @@ private:
                      {"function", row.functionText},
                      {"differs", row.differs != 0},
                      {"grade", GradeJson(row.RowGrade())},
-                     {"r1", StatisticsJson(row.statistics1, row.text1)},
-                     {"r2", StatisticsJson(row.statistics2, row.text2)}};
+                     {"r1", StatisticsJson(row.statistics1, SideText(mode, row.statistics1, row.text1))},
+                     {"r2", StatisticsJson(row.statistics2, SideText(mode, row.statistics2, row.text2))}};
             if (significance != nullptr) {
                 const RowSignificance& result = significance->Rows().at(r);
                 AddPercentilesJson(out["r1"], result.comparison.sides[0]);
@@ -163,13 +206,57 @@ private:
         std::cout << Json{{"rows", rows}}.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
     }
 
-    static void PrintText(const CFuncCompareList& list)
+    // Times are time-stamp units (10 ns), as in JSON; a side without
+    // measurements has empty figures.
+    static void PrintCsv(const CFuncCompareList& list)
     {
-        std::cout << "source\tfunction\tdiffers\tgrade\t#1\t#2\n";
-        for (const CFuncCompareListData& row : list.Rows())
-            if (row.shown)
-                std::cout << row.sourceText << '\t' << row.functionText << '\t' << (row.differs ? "yes" : "no")
-                          << '\t' << GradeText(row.RowGrade()) << '\t' << row.text1 << '\t' << row.text2 << '\n';
+        std::vector<std::string> titles{"source", "function", "differs", "grade"};
+        for (const char* side : {"r1", "r2"}) {
+            titles.push_back(std::string(side) + " count");
+            for (const char* figure : {"avg", "min", "max"})
+                titles.push_back(std::string(side) + " " + figure + " [10 ns]");
+        }
+        std::cout << CsvLine(titles);
+        for (const CFuncCompareListData& row : list.Rows()) {
+            if (!row.shown)
+                continue;
+            const char* grade = GradeName(row.RowGrade());
+            std::vector<std::string> fields{row.sourceText, row.functionText, row.differs ? "true" : "false",
+                                            grade ? grade : ""};
+            for (const FunctionStatistics* side : {&row.statistics1, &row.statistics2}) {
+                fields.push_back(std::to_string(side->count));
+                for (int64_t value : side->values)
+                    fields.push_back(side->count != 0 ? std::to_string(value) : "");
+            }
+            std::cout << CsvLine(fields);
+        }
+    }
+
+    // Aligned columns like the record list's, times in ns.
+    static void PrintText(const CompareMode& mode, const CFuncCompareList& list)
+    {
+        using Align = ColumnText::Align;
+        std::vector<ColumnText::Column> columns{{"source"}, {"function"}, {"differs"}, {"grade"}};
+        for (const char* side : {"#1", "#2"}) {
+            columns.push_back({std::string(side) + " count", Align::Right});
+            for (const char* figure : {"avg", "min", "max"})
+                columns.push_back({std::string(side) + " " + figure + " [ns]", Align::Right});
+        }
+        ColumnText table(std::move(columns));
+        for (const CFuncCompareListData& row : list.Rows()) {
+            if (!row.shown)
+                continue;
+            std::vector<std::string> cells{row.sourceText, row.functionText, row.differs ? "yes" : "no",
+                                           GradeText(row.RowGrade())};
+            for (const FunctionStatistics* side : {&row.statistics1, &row.statistics2}) {
+                cells.push_back(std::to_string(side->count));
+                for (int64_t value : side->values)
+                    cells.push_back(side->count != 0 ? TimeText(value, kProgramTimeUnit) : "-");
+            }
+            table.Add(std::move(cells));
+        }
+        std::cout << mode.quantity << " of #1 and #2\n";
+        table.Print(std::cout);
     }
 
     ReportRequest m_request;

@@ -26,13 +26,16 @@ const IFunctionStatistics& FunctionAnalysisStatistics(OpenedReports&, int)
 // Runs the sequence analysis of each report that has not run it yet.
 void RunSequenceAnalyses(OpenedReports& opened)
 {
-    CliNotifier notifier;
     CliProgress progress;
     const int reports = opened.Reports().SameReportInBothSlots() ? 1 : 2;
     for (int index = 0; index < reports; ++index) {
         CLumoReport& report = opened.Report(index);
+        CollectingNotifier notifier;
         if (!report.IsSequenceAnalysed() && !report.RunSequenceAnalysis(&notifier, &progress))
-            throw std::runtime_error("the sequence analysis of report #" + std::to_string(index + 1) + " failed");
+            throw std::runtime_error(notifier.FailureText("the sequence analysis of report #" +
+                                                          std::to_string(index + 1) + " failed"));
+        for (const std::string& message : notifier.Messages())
+            PrintWarning(message);
     }
 }
 
@@ -62,10 +65,13 @@ CFuncPeriodData& NetTimes(OpenedReports& opened, int side)
 constexpr int kPeriodListMode = 2;
 
 const CompareMode kModes[] = {
-    {"exec", CFuncCompareList::kExecutionTimeMode, RunFunctionAnalyses, FunctionAnalysisStatistics, ExecutionTimes},
-    {"period", kPeriodListMode, RunFunctionAnalyses, FunctionAnalysisStatistics, Periods},
-    // Net times are times: the rows read as in the execution-time mode.
-    {"sequence", CFuncCompareList::kExecutionTimeMode, RunSequenceAnalyses, SequenceStatistics, NetTimes},
+    {"exec", CFuncCompareList::kExecutionTimeMode, "Execution times", "", RunFunctionAnalyses,
+     FunctionAnalysisStatistics, ExecutionTimes},
+    {"period", kPeriodListMode, "Periods", "", RunFunctionAnalyses, FunctionAnalysisStatistics, Periods},
+    // Net times are times: the rows are graded as in the execution-time
+    // mode, but they say what they are.
+    {"sequence", CFuncCompareList::kExecutionTimeMode, "Net times of the calls",
+     "Net time: avg %s, min %s, max %s (%s calls)", RunSequenceAnalyses, SequenceStatistics, NetTimes},
 };
 
 // The stored significance settings (read at start-up, as the GUI reads

@@ -30,6 +30,8 @@ class OpenedReports;
 struct CompareMode {
     const char* name;
     int listMode;
+    const char* quantity;  // what the rows compare, for the text output's caption
+    const char* rowText;   // a side's text when the list's own does not fit the mode; empty: the list's
     void (*prepare)(OpenedReports& opened);
     const IFunctionStatistics& (*statistics)(OpenedReports& opened, int side);
     CFuncPeriodData& (*measurements)(OpenedReports& opened, int side);

@@ -9,6 +9,7 @@
 // JSON holds the same; CSV holds the table.
 
 #include "cli/ColumnText.h"
+#include "cli/CliFeedback.h"
 #include "cli/Command.h"
 #include "cli/CoverageText.h"
 #include "cli/ReportSelection.h"
@@ -75,7 +76,7 @@ public:
         CoverageDifference coverage;
         coverage.Build(opened.Report(0).Project(), opened.Report(1).Project());
         if (coverage.NothingMatched())
-            std::cerr << "mxlumo: " << coverage.Explanation() << '\n';
+            PrintWarning(coverage.Explanation());
         if (m_format == OutputFormat::Json)
             PrintJson(coverage);
         else if (m_format == OutputFormat::Csv)

@@ -41,7 +41,7 @@ public:
     {
         AddReportOptions(app, m_request, 2);
         m_request.matchSteps = true;
-        AddFormatOption(app, m_format, false);
+        AddFormatOption(app, m_format, true);
         app.add_flag("--exact", m_exact,
                      "search for a shortest edit script however long it takes (by default a search that "
                      "runs long finishes with a valid script that may be longer)");
@@ -61,12 +61,17 @@ public:
         CliProgress progress;
         progress.SetTitle(ResText(kDiffTitleText));
         progress.SetText(ResText(kDiffMessageText));
-        if (diff.Run(&progress, true) != CDiffEngineBase::kFinished)
-            throw std::runtime_error(diff.GetErrorMessage());
+        if (diff.Run(&progress, true) != CDiffEngineBase::kFinished) {
+            ThrowIfCancelled();
+            throw std::runtime_error(diff.GetErrorMessage().empty() ? std::string("the record difference failed")
+                                                                    : diff.GetErrorMessage());
+        }
 
         const std::vector<CDiffItem>& blocks = diff.Items();
         if (m_format == OutputFormat::Json)
             WriteJson(diff, blocks);
+        else if (m_format == OutputFormat::Csv)
+            WriteCsv(blocks);
         else
             WriteText(opened, diff, blocks);
         std::cout.flush();
@@ -89,6 +94,15 @@ private:
                              .dump();
         }
         std::cout << "\n]}\n";
+    }
+
+    // One line per block, as the JSON blocks.
+    static void WriteCsv(const std::vector<CDiffItem>& blocks)
+    {
+        std::cout << CsvLine({"kind", "pos1", "pos2", "count1", "count2"});
+        for (const CDiffItem& block : blocks)
+            std::cout << block.kind << ',' << block.position1 << ',' << block.position2 << ',' << block.count1 << ','
+                      << block.count2 << '\n';
     }
 
     static void WriteText(OpenedReports& opened, const CMXTestReportDiff& diff, const std::vector<CDiffItem>& blocks)

@@ -6,6 +6,7 @@
 
 #include "app/CLumoReport.h"
 #include "app/CLumoReportPair.h"
+#include "cli/CliFeedback.h"
 #include "cli/Command.h"
 #include "cli/FilterJson.h"
 #include "project/CRARepViewFilter.h"
@@ -150,9 +151,9 @@ public:
 
     void Configure(CLI::App& app) override
     {
-        app.add_option("PROJECT_FILE", m_projectFile, "project file")->required();
+        app.add_option("PROJECT_FILE", m_projectFile, "the host's project file")->required();
         app.add_option("--env", m_environment, "test environment name")->required();
-        AddFormatOption(app, m_format, false);
+        AddFormatOption(app, m_format, true);
         auto* setFrom = app.add_option("--set-from", m_setFrom,
                                        "store the filter given as JSON (the form --format json prints)");
         app.add_flag("--clear", m_clear, "store a filter with every condition cleared")->excludes(setFrom);
@@ -203,12 +204,25 @@ public:
 
         if (m_format == OutputFormat::Json)
             std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+        else if (m_format == OutputFormat::Csv)
+            PrintCsv(out);
         else
             PrintText(out);
         return 0;
     }
 
 private:
+    // One line per condition; its items as JSON text.
+    static void PrintCsv(const Json& out)
+    {
+        std::cout << CsvLine({"kind", "name", "on", "mode", "items", "summary"});
+        for (const Json& c : out["conditions"])
+            std::cout << CsvLine({std::to_string(c["kind"].get<int>()), c["name"].get<std::string>(),
+                                  c["on"].get<bool>() ? "true" : "false", std::to_string(c["mode"].get<int>()),
+                                  c["items"].dump(-1, ' ', false, Json::error_handler_t::replace),
+                                  c["summary"].get<std::string>()});
+    }
+
     static void PrintText(const Json& out)
     {
         std::cout << "View filter of " << out["environment"].get<std::string>() << " ("
@@ -233,6 +247,11 @@ private:
 
 void ShowReportFiltered(CLumoReport& report, bool applyFilter)
 {
+    // Rows asked for through the saved filter are never all rows in disguise.
+    if (applyFilter && report.FilterStatus() == FilterSettingsStatus::kDamaged)
+        throw std::runtime_error("the view filter cannot be applied: " + report.FilterSettingsError());
+    if (applyFilter && report.FilterStatus() == FilterSettingsStatus::kNoFilter)
+        throw std::runtime_error("the view filter cannot be applied: the test environment has no profile to carry it");
     CMXReportDataMgr* data = report.ReportData();
     CRARepViewFilter* filter = report.ViewFilter();
     const bool wanted = applyFilter && filter != nullptr && filter->IsOn(0);
@@ -243,10 +262,14 @@ void ShowReportFiltered(CLumoReport& report, bool applyFilter)
         factory = [](CRARepViewFilter& f, CMXReportDataMgr& m) { return MakeViewFilterHook(f, m); };
     report.SetFilterHookFactory(std::move(factory));
     report.SetNeedsReopen(true);
-    if (report.Reopen() != kReportOk)
-        throw std::runtime_error(report.ErrorText());
+    CollectingNotifier notifier;
+    CliProgress progress;  // a signal cancels the loader through it
+    if (report.Reopen(&notifier, &progress) != kReportOk)
+        throw std::runtime_error(notifier.FailureText(report.ErrorText()));
+    ThrowIfCancelled();
     if (wanted && !report.ReportData()->IsFiltered())
-        throw std::runtime_error("the view filter could not be applied to " + report.ReportFolder());
+        throw std::runtime_error(
+            notifier.FailureText("the view filter could not be applied to " + report.ReportFolder()));
 }
 
 LUMO_REGISTER_COMMAND(FilterCommand)

@@ -73,7 +73,7 @@ public:
 
     void Configure(CLI::App& app) override
     {
-        app.add_option("PROJECT_FILE", m_projectFile, "project file")->required();
+        app.add_option("PROJECT_FILE", m_projectFile, "the host's project file")->required();
         AddFormatOption(app, m_format, false);
     }
 

@@ -4,17 +4,21 @@
 // report of any size can be listed.
 
 #include "app/CRAEnvDataEx.h"
+#include "cli/CliFeedback.h"
 #include "cli/Command.h"
 #include "cli/FilterCommand.h"
 #include "cli/ReportSelection.h"
 #include "report/CMXReportDataMgr.h"
+#include "report/RecordKind.h"
 #include "report/RecordText.h"
 #include "report/ReportDataTextSource.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace lumo::cli {
 
@@ -100,6 +104,10 @@ private:
     bool m_laidOut = false;
 };
 
+// Rows are counted in 64 bits; a number beyond this is a mistake.
+constexpr int64_t kMaxRows = INT64_MAX;
+constexpr uint64_t kCancelCheckRows = 4096;
+
 class RecordsCommand : public Command {
 public:
     std::string Name() const override { return "records"; }
@@ -108,8 +116,13 @@ public:
     void Configure(CLI::App& app) override
     {
         AddReportOptions(app, m_request, 1);
-        app.add_option("--from", m_from, "first row (from 0)")->default_str("0");
-        m_countOption = app.add_option("--count", m_count, "number of rows (all by default)");
+        app.add_option("--from", m_from, "first row (from 0)")
+            ->check(WholeNumber(0, kMaxRows))
+            ->type_name("N")
+            ->default_str("0");
+        m_countOption = app.add_option("--count", m_count, "number of rows (all by default)")
+                            ->check(WholeNumber(0, kMaxRows))
+                            ->type_name("K");
         app.add_flag("--filter", m_filter, "only the rows that pass the environment's saved view filter");
         AddFormatOption(app, m_format, true);
     }
@@ -134,16 +147,26 @@ public:
         const uint64_t total = data.Data().RowCount();
         const uint64_t first = std::min(m_from, total);
         const uint64_t end = m_countOption->count() > 0 ? first + std::min(m_count, total - first) : total;
+        const CMXReportField& field = data.Data().Field();
 
         Begin(total, columns);
         for (uint64_t row = first; row < end; ++row) {
+            if ((row - first) % kCancelCheckRows == 0)
+                ThrowIfCancelled();
             std::optional<RecordNumber> record = data.Data().RowToRecord(RowNumber(row));
             RecordRow r;
             r.row = RowNumber(row);
-            if (!record || !data.Data().ReadRecord(*record, r.bytes))
-                break;  // the report ended early
+            if (!record || !data.Data().ReadRecord(*record, r.bytes)) {
+                // Rows the report counts but cannot give are no success.
+                std::cout.flush();
+                throw std::runtime_error("row " + std::to_string(row) + " of " + std::to_string(total) +
+                                         " cannot be read: a data file of the report ends early or cannot be read");
+            }
             r.record = *record;
-            Write(r.record, text.Texts(kinds, r));
+            Json time = nullptr;
+            if (!IsUntimed(field.Kind(r.bytes)))
+                time = r.bytes.TimeStamp();
+            Write(r.record, std::move(time), text.Texts(kinds, r));
         }
         End();
         return 0;
@@ -172,13 +195,16 @@ private:
         }
     }
 
-    void Write(RecordNumber record, std::vector<std::string> cells)
+    // A JSON row carries the record's raw time stamp beside the texts (null
+    // for the records that have none).
+    void Write(RecordNumber record, Json time, std::vector<std::string> cells)
     {
         std::ostream& out = std::cout;
         switch (m_format) {
         case OutputFormat::Json:
             out << (m_written++ ? "," : "") << "\n"
-                << Json{{"record", record.Value()}, {"cells", cells}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+                << Json{{"record", record.Value()}, {"time", std::move(time)}, {"cells", cells}}
+                       .dump(-1, ' ', false, Json::error_handler_t::replace);
             break;
         case OutputFormat::Csv: {
             std::string line;

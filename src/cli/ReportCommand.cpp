@@ -98,7 +98,8 @@ public:
         m_request.matchSteps = true;
         app.add_option("--html", m_htmlFile, "the HTML file to write")->required();
         app.add_option("--mode", m_mode, "comparison mode: exec (default), period or sequence")
-            ->check(CLI::IsMember(CompareModeNames()))
+            ->type_name("exec|period|sequence")
+            ->check(OneOf("comparison mode", CompareModeNames()))
             ->default_str("exec");
     }
 
@@ -140,7 +141,7 @@ public:
         std::cout << "wrote " << m_htmlFile << '\n';
         if (content.problem.empty())
             return 0;
-        std::cerr << "mxlumo: the page has no comparison: " << content.problem << '\n';
+        PrintError("the page has no comparison: " + content.problem);
         return 2;
     }
 

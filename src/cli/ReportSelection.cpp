@@ -6,6 +6,7 @@
 #include "platform/INotifier.h"
 #include "project/ProjectPaths.h"
 #include "project/CRAReportMgr.h"
+#include "report/CMXReportDataMgr.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -74,8 +75,11 @@ const std::string& ReportRequest::ReportOf(int side) const
 void AddReportOptions(CLI::App& app, ReportRequest& request, int reportCount)
 {
     request.count = reportCount == 2 ? 2 : 1;
-    app.add_option("PROJECT_FILE", request.projectFile, "project file")->required();
-    app.add_option("--act-mode", request.actMode, "act mode naming the host edition (EV, Desk, ...)")
+    app.add_option("PROJECT_FILE", request.projectFile, "the host's project file")->required();
+    app.add_option("--act-mode", request.actMode,
+                   "the host edition whose settings are read: EV (MX70EV), desk (MX-Desk) or any other "
+                   "text for the standard edition (MX70)")
+        ->type_name("MODE")
         ->default_str("EV");
     const char* reportHelp = "report: #N (catalogue index from 1), a report name or a report folder path";
     if (request.count == 1) {
@@ -186,9 +190,25 @@ private:
     const ReportRequest& m_request;
 };
 
+namespace {
+
+// Both reports need an environment: from their own option or from --env.
+void CheckEnvironmentsGiven(const ReportRequest& request)
+{
+    if (request.count != 2)
+        return;
+    for (int side = 0; side < 2; ++side)
+        if (request.EnvironmentOf(side).empty())
+            throw ReportSelectionError("no test environment of report #" + std::to_string(side + 1) + " given (--env" +
+                                       std::to_string(side + 1) + ", or --env for both)");
+}
+
+}  // namespace
+
 OpenedReports::OpenedReports(const ReportRequest& request)
     : m_notifier(std::make_unique<Notifier>()), m_app(std::make_unique<CMXLumoApp>(*m_notifier))
 {
+    CheckEnvironmentsGiven(request);
     Selection selection(request);
     // The command line shows every record unless it asks for the saved
     // filter, so the report data is not opened filtered first for nothing.
@@ -198,8 +218,10 @@ OpenedReports::OpenedReports(const ReportRequest& request)
                           request.matchSteps ? MatchStepsStep(m_reports) : CMXLumoApp::StartupStep());
     const bool started = m_app->InitInstance({request.projectFile, request.actMode});
     m_app->SetReportSteps(nullptr, nullptr);  // the selection lives only here
-    if (started)
+    if (started) {
+        WarnOfDamagedFiles(request);
         return;
+    }
     if (!selection.error.empty())
         throw ReportSelectionError(selection.error);
     std::string message;
@@ -207,22 +229,44 @@ OpenedReports::OpenedReports(const ReportRequest& request)
         if (text != m_app->ErrorText())
             message += text + "\n";
     message += m_app->ErrorText().empty() ? std::string("the reports could not be prepared") : m_app->ErrorText();
-    if (!selection.chosen)
+    if (!selection.chosen && message.find(request.projectFile) == std::string::npos)
         message += " (project file: " + request.projectFile + ")";
     throw ReportSelectionError(message);
+}
+
+void OpenedReports::WarnOfDamagedFiles(const ReportRequest& request)
+{
+    const StartupSettingsReport& settings = m_app->SettingsRead();
+    if (settings.host.outcome == HostSettingsOutcome::BrokenOff)
+        PrintWarning("the host settings " + settings.hostSettingsPath + " are damaged, the rest stays at its defaults: " +
+                     settings.host.error);
+    std::error_code error;
+    if (!settings.compareSettingsRead && std::filesystem::exists(settings.compareSettingsPath, error))
+        PrintWarning("the compare settings " + settings.compareSettingsPath +
+                     " could not be read; their defaults are used");
+    const int reports = m_reports.SameReportInBothSlots() ? 1 : 2;
+    for (int side = 0; side < reports; ++side) {
+        CLumoReport& report = Report(side);
+        // A command asked to filter says so itself, as its error.
+        if (!request.viewFilter && report.FilterStatus() == FilterSettingsStatus::kDamaged)
+            PrintWarning("the view filter settings are damaged, the filter is cleared: " + report.FilterSettingsError());
+        if (report.ReportData() != nullptr)
+            for (const std::string& problem : report.ReportData()->Problems())
+                PrintWarning(problem);
+    }
 }
 
 OpenedReports::~OpenedReports() = default;
 
 void OpenedReports::RunFunctionAnalyses()
 {
-    CliNotifier notifier;
     CliProgress progress;
     const int reports = m_reports.SameReportInBothSlots() ? 1 : 2;
     for (int index = 0; index < reports; ++index) {
         CLumoReport& report = Report(index);
+        CollectingNotifier notifier;
         if (!report.IsAnalysed() && report.RunFunctionAnalysis(index, &notifier, &progress) != kReportOk)
-            throw std::runtime_error(report.ErrorText());
+            throw std::runtime_error(notifier.FailureText(report.ErrorText()));
     }
 }
 

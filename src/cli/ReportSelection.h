@@ -78,6 +78,10 @@ private:
     class Notifier;
     class Selection;
 
+    // One warning line for each damaged file that did not stop the start-up:
+    // host and compare settings, view filter settings, marks, step states.
+    void WarnOfDamagedFiles(const ReportRequest& request);
+
     std::unique_ptr<Notifier> m_notifier;
     std::unique_ptr<CMXLumoApp> m_app;
     CLumoReportPair m_reports;

@@ -8,12 +8,14 @@
 #include "analysis/FunctionSummary.h"
 #include "app/CLumoReport.h"
 #include "cli/CliFeedback.h"
+#include "cli/ColumnText.h"
 #include "cli/Command.h"
 #include "cli/ReportSelection.h"
 #include "project/CRAFuncProp.h"
 #include "project/CRAProfile.h"
 #include "project/CRAStepProp.h"
 #include "project/CRATestEnv.h"
+#include "report/TimeText.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -26,6 +28,8 @@ namespace lumo::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr int kNanoseconds = 0;  // the time unit of the text output
 
 struct Call {
     const FunctionSummary* function = nullptr;
@@ -49,10 +53,12 @@ public:
     {
         OpenedReports opened(m_request);
         CLumoReport& report = opened.Report(0);
-        CliNotifier notifier;
+        CollectingNotifier notifier;
         CliProgress progress;
         if (!report.RunSequenceAnalysis(&notifier, &progress))
-            throw std::runtime_error("the sequence analysis failed");
+            throw std::runtime_error(notifier.FailureText("the sequence analysis failed"));
+        for (const std::string& message : notifier.Messages())
+            PrintWarning(message);
         CRAProject& project = report.Project();
         const std::vector<FunctionSummary> functions =
             SummarizeFunctions(*project.FirstTestEnv(), *project.FirstProfile());
@@ -70,20 +76,24 @@ public:
             break;
         }
         case OutputFormat::Csv:
-            std::cout << "source,function,start,end,net\n";
+            std::cout << CsvLine({"source", "function", "start", "end", "net [10 ns]"});
             for (const Call& c : calls)
                 std::cout << CsvField(c.function ? c.function->source : "") << ','
                           << CsvField(c.function ? c.function->name : "") << ',' << c.start << ',' << c.end << ','
                           << c.net << '\n';
             break;
-        case OutputFormat::Text:
+        case OutputFormat::Text: {
+            // Aligned columns like the record list's, the net time in ns.
+            using Align = ColumnText::Align;
             std::cout << "Calls: " << calls.size() << "\n";
-            std::cout << "source\tfunction\tstart\tend\tnet\n";
+            ColumnText table({{"source"}, {"function"}, {"start", Align::Right}, {"end", Align::Right},
+                              {"net [ns]", Align::Right}});
             for (const Call& c : calls)
-                std::cout << (c.function ? c.function->source : "?") << '\t'
-                          << (c.function ? c.function->name : "?") << '\t' << c.start << '\t' << c.end << '\t'
-                          << c.net << '\n';
+                table.Add({c.function ? c.function->source : "?", c.function ? c.function->name : "?",
+                           std::to_string(c.start), std::to_string(c.end), TimeText(c.net, kNanoseconds)});
+            table.Print(std::cout);
             break;
+        }
         }
         return 0;
     }

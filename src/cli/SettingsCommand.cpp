@@ -145,7 +145,11 @@ public:
 
     void Configure(CLI::App& app) override
     {
-        app.add_option("--act-mode", m_actMode, "act mode that picks the host settings file")->default_str("EV");
+        app.add_option("--act-mode", m_actMode,
+                       "the host edition whose settings are read: EV (MX70EV), desk (MX-Desk) or any other "
+                       "text for the standard edition (MX70)")
+            ->type_name("MODE")
+            ->default_str("EV");
         AddFormatOption(app, m_format, false);
     }
 

@@ -1,6 +1,7 @@
 #include "compare/MappedWorkFile.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileIo.h"
 #include "platform/SettingsFolder.h"
 
 #include <cerrno>
@@ -11,13 +12,31 @@
 
 namespace lumo {
 
+namespace {
+
+// Takes the file's space on disk now: pages of a sparse mapping that find
+// the disk full would end the process when written; a full disk must be an
+// error here instead. File systems that cannot reserve space get a sparse
+// file.
+int Reserve(int fd, const std::string& path, uint64_t bytes)
+{
+    if (int injected = FileFaultError(FileOperation::Write, path); injected != 0)
+        return injected;
+    if (::fallocate(fd, 0, 0, static_cast<off_t>(bytes)) == 0)
+        return 0;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        return errno;
+    return ::ftruncate(fd, static_cast<off_t>(bytes)) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
 MappedWorkFile::MappedWorkFile(const std::string& folder, const std::string& name, uint64_t bytes)
 {
-    m_path = CreateWorkFile(folder, std::string(), name);
-    m_fd = ::open(m_path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    int error = m_fd < 0 ? errno : 0;
-    if (error == 0 && bytes > 0 && ::ftruncate(m_fd, static_cast<off_t>(bytes)) != 0)
-        error = errno;
+    OpenedWorkFile file = OpenWorkFile(folder, std::string(), name);
+    m_path = file.name;
+    m_fd = file.fd;
+    int error = bytes > 0 ? Reserve(m_fd, m_path, bytes) : 0;
     if (error == 0 && bytes > 0) {
         void* data = ::mmap(nullptr, static_cast<size_t>(bytes), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
         if (data == MAP_FAILED)
@@ -66,20 +85,16 @@ void MappedWorkFile::Release()
     m_data = nullptr;
     m_bytes = 0;
     if (m_fd >= 0)
-        ::close(m_fd);
+        ::close(m_fd);  // the file has no name: closing it deletes it
     m_fd = -1;
-    if (!m_path.empty())
-        ::unlink(m_path.c_str());
     m_path.clear();
 }
 
 std::string WorkFileFolder()
 {
-    std::optional<std::string> path = SettingsPath(std::string());
+    std::optional<std::string> path = TemporaryFilesFolder(std::string());
     if (!path)
         throw FileException(SettingsFolderPath() + ": the work folder cannot be made", ENOENT);
-    while (path->size() > 1 && path->back() == '/')
-        path->pop_back();
     return *path;
 }
 

@@ -2,7 +2,8 @@
 // A work file "_MX70_WORK_<n><name>" in a work folder, sized on creation and
 // mapped into memory for reading and writing. The pages live in the file, so
 // the system can write them out and drop them under memory pressure. The
-// owner deletes the file: it is gone when the object is.
+// file's name is removed as soon as it is made: it is gone with the object,
+// and nothing is left behind however the process ends.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,8 @@ class MappedWorkFile {
 public:
     MappedWorkFile() = default;
     // Makes the file with the smallest free number; throws FileException
-    // (with the path) when it cannot be made, sized or mapped.
+    // (with the path) when it cannot be made, its space taken on disk, or
+    // mapped.
     MappedWorkFile(const std::string& folder, const std::string& name, uint64_t bytes);
     ~MappedWorkFile();
     MappedWorkFile(MappedWorkFile&& other) noexcept;
@@ -30,7 +32,7 @@ public:
     }
     const std::string& Path() const { return m_path; }
     uint64_t Size() const { return m_bytes; }
-    // Unmaps, closes and deletes the file.
+    // Unmaps and closes the file, which deletes it.
     void Release();
 
 private:

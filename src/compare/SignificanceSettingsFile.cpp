@@ -1,5 +1,7 @@
 #include "compare/SignificanceSettingsFile.h"
 
+#include "platform/Exceptions.h"
+#include "platform/FileIo.h"
 #include "platform/SettingsFolder.h"
 
 #include <filesystem>
@@ -49,18 +51,20 @@ SignificanceSettingsRead ReadSignificanceSettingsFile(const std::string& path)
 
 SignificanceSettingsRead ReadSignificanceSettings()
 {
-    std::optional<std::string> path = SettingsPath(kSignificanceSettingsFile);
-    return path ? ReadSignificanceSettingsFile(*path) : SignificanceSettingsRead{};
+    return ReadSignificanceSettingsFile(SettingsFilePath(kSignificanceSettingsFile));
 }
 
 bool WriteSignificanceSettingsFile(const std::string& path, const SignificanceSettings& settings)
 {
     const nlohmann::ordered_json object = {
         {"version", kFileVersion}, {"level", settings.level}, {"minimumEffect", settings.minimumEffect}};
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << object.dump(2) << '\n';
-    out.close();
-    return out.good();
+    const std::string text = object.dump(2) + "\n";
+    try {
+        ReplaceFile(path, text.data(), text.size());
+        return true;
+    } catch (const PlatformException&) {
+        return false;
+    }
 }
 
 bool WriteSignificanceSettings(const SignificanceSettings& settings)

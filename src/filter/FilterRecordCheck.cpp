@@ -237,8 +237,11 @@ bool FilterRecordCheck::MarkTypeChosen(RecordNumber number) const
 {
     if (m_inputs.marks == nullptr || m_inputs.marks->IsEmpty())
         return false;
-    const std::optional<int32_t> type = m_inputs.marks->MarkOption(number);
-    return type && *type >= 1 && *type <= 3 && m_filter.MarkTypes()[static_cast<size_t>(*type - 1)] != 0;
+    // A mark's type is its options word + 1, as the mark type column shows it.
+    const std::optional<int32_t> options = m_inputs.marks->MarkOption(number);
+    if (!options || *options < 0 || *options > 2)
+        return false;
+    return m_filter.MarkTypes()[static_cast<size_t>(*options)] != 0;
 }
 
 bool FilterRecordCheck::InputsPass(const MXRecord& record) const

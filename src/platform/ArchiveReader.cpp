@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "platform/FileIo.h"
 #include "platform/Utf.h"
 
 #include <bit>
@@ -16,6 +17,7 @@ static_assert(std::endian::native == std::endian::little, "stored files are litt
 ArchiveReader::ArchiveReader(const std::string& path, size_t bufferSize)
     : m_name(path), m_buffer(bufferSize < 16 ? 16 : bufferSize)
 {
+    RefuseNulInPath(path);
     m_file = std::fopen(path.c_str(), "rb");
     if (!m_file)
         ThrowFileError(path, errno);
@@ -67,11 +69,12 @@ void ArchiveReader::Fill(size_t needed)
     if (m_buffer.size() < needed)
         m_buffer.resize(needed);
     while (m_end < needed && !m_eof) {
-        size_t got = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_file);
+        const int injected = FileFaultError(FileOperation::Read, m_name);
+        size_t got = injected == 0 ? std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_file) : 0;
         if (got == 0) {
-            if (std::ferror(m_file))
+            if (injected != 0 || std::ferror(m_file))
                 throw ArchiveException(ArchiveException::Cause::BadData,
-                                       m_name + ": read error: " + std::strerror(errno));
+                                       m_name + ": read error: " + std::strerror(injected != 0 ? injected : errno));
             m_eof = true;
         }
         m_end += got;

@@ -1,6 +1,7 @@
 #include "platform/ArchiveWriter.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileIo.h"
 #include "platform/Utf.h"
 
 #include <cerrno>
@@ -14,6 +15,7 @@ constexpr size_t kFlushSize = 64 * 1024;
 
 ArchiveWriter::ArchiveWriter(const std::string& path) : m_path(path)
 {
+    RefuseNulInPath(path);
     m_file = std::fopen(path.c_str(), "wb");
     if (!m_file)
         ThrowFileError(path, errno);
@@ -36,9 +38,10 @@ void ArchiveWriter::Flush()
 {
     if (!m_file || m_buffer.empty())
         return;
-    if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
+    const int injected = FileFaultError(FileOperation::Write, m_path);
+    if (injected != 0 || std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
         throw ArchiveException(ArchiveException::Cause::WriteFailed,
-                               m_path + ": write error: " + std::strerror(errno));
+                               m_path + ": write error: " + std::strerror(injected != 0 ? injected : errno));
     m_written += m_buffer.size();
     m_buffer.clear();
 }

@@ -107,6 +107,8 @@ HostPathMap HostPathMap::FromEnvironment()
 
 std::string HostPathMap::ToLocal(const std::string& stored) const
 {
+    if (stored.find('\0') != std::string::npos)
+        return {};  // names no file: the system would take the text before the NUL
     std::string path = WithForwardSlashes(stored);
     if (path.rfind("//", 0) == 0)
         return {};  // a network share

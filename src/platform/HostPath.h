@@ -18,8 +18,8 @@ public:
     static HostPathMap FromEnvironment();
 
     void SetDrive(char letter, const std::string& folder);
-    // The local path of a stored path; empty when its drive is not mapped or it
-    // names a network share.
+    // The local path of a stored path; empty when its drive is not mapped, it
+    // names a network share or it holds a NUL character.
     std::string ToLocal(const std::string& stored) const;
 
 private:

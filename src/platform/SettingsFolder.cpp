@@ -1,8 +1,10 @@
 #include "platform/SettingsFolder.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileIo.h"
 #include "platform/HostPath.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -71,6 +73,34 @@ std::string SettingsFolderPath()
     return SettingsRoot() + "/plkc/MX-Lumo";
 }
 
+namespace {
+
+std::atomic<bool> g_untouched{false};
+
+// "/MX70EV" of the stored "\\MX70EV", without trailing separators.
+std::string LocalSubfolder(const std::string& subfolder)
+{
+    std::string sub = WithForwardSlashes(subfolder);
+    while (!sub.empty() && sub.back() == '/')
+        sub.pop_back();
+    if (!sub.empty() && sub[0] != '/')
+        sub.insert(sub.begin(), '/');
+    return sub;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string SettingsFilePath(const std::string& fileName, const std::string& subfolder)
+{
+    return SettingsRoot() + "/plkc" + LocalSubfolder(subfolder) + "/" + fileName;
+}
+
 std::optional<std::string> SettingsPath(const std::string& fileName, const std::string& subfolder,
                                         bool createLastAsFolder)
 {
@@ -80,11 +110,8 @@ std::optional<std::string> SettingsPath(const std::string& fileName, const std::
     path += "/plkc";
     if (!MakeFolder(path))
         return std::nullopt;
-    std::string sub = WithForwardSlashes(subfolder);
-    while (!sub.empty() && sub.back() == '/')
-        sub.pop_back();
-    if (!sub.empty()) {
-        path += sub[0] == '/' ? sub : "/" + sub;
+    if (std::string sub = LocalSubfolder(subfolder); !sub.empty()) {
+        path += sub;
         if (!MakeFolder(path))
             return std::nullopt;
     }
@@ -107,6 +134,45 @@ std::string CreateWorkFile(const std::string& folder, const std::string& prefix,
             ThrowFileError(path, errno);
     }
     throw FileException(folder + ": no free work file name", EEXIST);
+}
+
+OpenedWorkFile OpenWorkFile(const std::string& folder, const std::string& prefix, const std::string& suffix)
+{
+    for (int number = 0; number < 100000; ++number) {
+        std::string path = folder + "/" + prefix + "_MX70_WORK_" + std::to_string(number) + suffix;
+        CheckFileFault(FileOperation::Create, path);
+        int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::unlink(path.c_str());
+            return {fd, path};
+        }
+        if (errno != EEXIST)
+            ThrowFileError(path, errno);
+    }
+    throw FileException(folder + ": no free work file name", EEXIST);
+}
+
+void LeaveSettingsFolderUntouched(bool untouched)
+{
+    g_untouched.store(untouched);
+}
+
+std::optional<std::string> TemporaryFilesFolder(const std::string& subfolder)
+{
+    if (g_untouched.load()) {
+        std::string own = SettingsFolderPath() + (subfolder.empty() ? "" : "/" + subfolder);
+        if (IsFolder(own))
+            return own;
+        const char* temp = std::getenv("TMPDIR");
+        std::string system = temp != nullptr && *temp != '\0' ? temp : "/tmp";
+        while (system.size() > 1 && system.back() == '/')
+            system.pop_back();
+        return system;
+    }
+    std::optional<std::string> path = SettingsPath(subfolder, kLumoSubfolder, !subfolder.empty());
+    while (path && path->size() > 1 && path->back() == '/')
+        path->pop_back();
+    return path;
 }
 
 bool EmptyFolder(const std::string& folder)

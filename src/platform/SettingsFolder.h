@@ -22,10 +22,32 @@ std::optional<std::string> SettingsPath(const std::string& fileName,
                                         const std::string& subfolder = kLumoSubfolder,
                                         bool createLastAsFolder = false);
 
+// The path of a settings file for reading: as SettingsPath, but nothing is
+// created (a file in a folder that does not exist is simply absent).
+std::string SettingsFilePath(const std::string& fileName, const std::string& subfolder = kLumoSubfolder);
+
 // Creates a new work file "<prefix>_MX70_WORK_<n><suffix>" in the folder with the
 // smallest free n from 0, exclusively (an existing name or a symlink is never
 // reused or followed). Returns the path; throws FileException when none can be made.
 std::string CreateWorkFile(const std::string& folder, const std::string& prefix, const std::string& suffix);
+
+// A work file that leaves nothing behind: created as CreateWorkFile does,
+// opened for reading and writing, and its name removed at once, so that the
+// file lives exactly as long as its descriptor, however the process ends.
+struct OpenedWorkFile {
+    int fd = -1;
+    std::string name;  // the path it was created under, for messages
+};
+// Throws FileException when it cannot be made.
+OpenedWorkFile OpenWorkFile(const std::string& folder, const std::string& prefix, const std::string& suffix);
+
+// Where temporary index and work files go: the program's settings folder
+// (subfolder empty) or a folder in it ("LocalTemp"), created when missing;
+// nullopt when it cannot be made. A process that leaves the user's settings
+// folder as it finds it (the command-line tool) uses the system's temporary
+// folder instead wherever the settings folder does not have that folder yet.
+std::optional<std::string> TemporaryFilesFolder(const std::string& subfolder);
+void LeaveSettingsFolderUntouched(bool untouched);
 
 // Deletes every file of the folder and every subfolder with its contents; the
 // folder itself stays. Symlinks are removed, never followed. Stops at the first

@@ -106,6 +106,10 @@ void ReadProject(CRAProject& project, ArchiveReader& ar, const std::string& proj
 {
     int32_t version = ar.ReadInt32();
     ReadContext ctx{ar, version, project};
+    // A version far from any the host has written (environment files start
+    // with stamps from 10000 on) means the file is something else altogether.
+    if (version < 1 || version >= kEnvironmentStampBase)
+        throw UserException("not a project file");
     if (version > CRAProject::kNewestVersion)
         RefuseNewerVersion(ctx, "project file", version, CRAProject::kNewestVersion);
     project.SetFilePath(projectFilePath);
@@ -167,10 +171,15 @@ void ReadProject(CRAProject& project, ArchiveReader& ar, const std::string& proj
 
 namespace {
 
-// The message of a failed read: what happened, and in which file.
-std::string ReadFailure(const std::string& path, const std::exception& e)
+// The message of a failed read: in which file, and what happened (the
+// reader's own text without the file name it may start with).
+std::string ReadFailure(const std::string& path, const std::string& local, const std::exception& e)
 {
-    return ResText(20181) + ":\n" + path + "\n" + e.what();
+    std::string reason = e.what();
+    for (const std::string& name : {path, local})
+        if (!name.empty() && reason.compare(0, name.size() + 2, name + ": ") == 0)
+            reason.erase(0, name.size() + 2);
+    return ResText(20181) + ":\n" + path + "\n" + reason;
 }
 
 }  // namespace
@@ -178,8 +187,8 @@ std::string ReadFailure(const std::string& path, const std::exception& e)
 void ReadProjectFile(const std::string& path, CRAProject& project)
 {
     project.Reset();
+    const std::string local = LocalPath(path);
     try {
-        std::string local = LocalPath(path);
         ArchiveReader ar(local.empty() ? path : local);
         ReadProject(project, ar, path);
     } catch (const FileException&) {
@@ -187,13 +196,13 @@ void ReadProjectFile(const std::string& path, CRAProject& project)
         throw;
     } catch (const ArchiveException& e) {
         project.Reset();
-        throw ArchiveException(e.cause(), ReadFailure(path, e));
+        throw ArchiveException(e.cause(), ReadFailure(path, local, e));
     } catch (const UserException& e) {
         project.Reset();
-        throw UserException(ReadFailure(path, e));
+        throw UserException(ReadFailure(path, local, e));
     } catch (const InvalidArgumentException& e) {
         project.Reset();
-        throw InvalidArgumentException(ReadFailure(path, e));
+        throw InvalidArgumentException(ReadFailure(path, local, e));
     } catch (...) {
         project.Reset();
         throw;

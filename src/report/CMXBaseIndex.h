@@ -73,6 +73,7 @@ public:
     uint64_t Length() const { return m_writer.Length(); }
     uint64_t PageSize() const { return m_pageSize; }
     const std::string& FilePath() const { return m_writer.FilePath(); }
+    uint64_t FileSize() const { return m_writer.FileSize(); }
     void SetTempFolder(const std::string& folder) { m_writer.SetTempFolder(folder); }
     void SetNotifier(INotifier* notifier) { m_writer.SetNotifier(notifier); }
 

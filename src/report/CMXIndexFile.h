@@ -92,6 +92,7 @@ public:
     T* BlockBuffer() { return m_block.data(); }
     const std::string& Name() const { return m_name; }
     const std::string& FilePath() const { return m_file.Path(); }
+    uint64_t FileSize() const { return m_file.Size(); }
     IndexTempFile& File() { return m_file; }
 
     void SetTempFolder(const std::string& folder) { m_folder = folder; }

@@ -5,6 +5,7 @@
 #include "report/ReportRecordStream.h"
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"
+#include "platform/FileIo.h"
 #include "platform/Exceptions.h"
 #include "platform/IProgress.h"
 #include "platform/ResourceTexts.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kTextMarksDamaged = 29151;
 constexpr int kTextMarksNotWritten = 29153;
+constexpr int kTextMarksNotPlaced = 29155;
 constexpr int kTextConvertTitle = 21514;
 constexpr int kTextConvertMessage = 21513;
 
@@ -140,23 +142,22 @@ bool CMarkData::Load(const std::string& localFolder, CReportSharedBase& data, IP
         progress->SetTitle(ResText(kTextConvertTitle));
         progress->SetText(ResText(kTextConvertMessage));
     }
-    if (!Convert(data, progress))
+    if (!Convert(data, progress)) {
+        if (!m_convertError.empty())
+            problem = ResFormat(kTextMarksNotPlaced, {path, m_convertError});
         return true;
+    }
     // Written beside and renamed over the old file, so that a failed write
     // never leaves the user's marks half written.
-    const std::string temporary = path + ".new";
     try {
-        ArchiveWriter ar(temporary);
+        ArchiveWriter ar;
         if (layout == Layout::Mk2)
             WriteMk2(ar);
         else
             WriteMrk(ar);
-        ar.Close();
-        if (std::rename(temporary.c_str(), path.c_str()) != 0)
-            throw FileException(std::strerror(errno), errno);
+        ReplaceFile(path, ar.Bytes());
         m_changed = false;
     } catch (const PlatformException& error) {
-        std::remove(temporary.c_str());
         problem = ResFormat(kTextMarksNotWritten, {path, error.what()});
     }
     return true;
@@ -169,6 +170,7 @@ bool CMarkData::Convert(CReportSharedBase& data, IProgress* progress)
     std::vector<int32_t> options = m_options;
     options.resize(times.size(), 0);
     std::vector<int64_t> records;
+    m_convertError.clear();
     if (progress && !progress->Report(0))
         return false;
 
@@ -209,6 +211,12 @@ bool CMarkData::Convert(CReportSharedBase& data, IProgress* progress)
         records.push_back(static_cast<int64_t>(number.Value()));
         times[mark] = static_cast<int64_t>(t);
         ++mark;
+    }
+    // Marks placed up to a read error only would be taken as all placed
+    // next time: nothing is kept then.
+    if (!stream.ReadError().empty()) {
+        m_convertError = stream.ReadError();
+        return false;
     }
     m_times = std::move(times);
     m_textIndexes = std::move(textIndexes);

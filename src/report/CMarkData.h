@@ -46,8 +46,11 @@ public:
     // Places every mark on the first record (no performance or dump record)
     // whose offset from record 0, in whole milliseconds, reaches the mark's
     // time; marks that fall on the same record as an earlier one are
-    // removed. False when the progress was cancelled.
+    // removed. False, the marks as they were, when the progress was
+    // cancelled or a data file could not be read (see ConvertError()).
     bool Convert(CReportSharedBase& data, IProgress* progress);
+    // Why the last conversion failed to read the records; empty otherwise.
+    const std::string& ConvertError() const { return m_convertError; }
 
     // The text of the mark on the record; none without a mark (or when its
     // text index lies outside the texts).
@@ -81,6 +84,7 @@ private:
     std::vector<int64_t> m_records;
     std::vector<int32_t> m_options;
     bool m_changed = false;
+    std::string m_convertError;
     Layout m_layout = Layout::None;
 };
 

@@ -14,6 +14,7 @@ namespace lumo {
 
 DataFile::DataFile(const std::string& path) : m_path(path)
 {
+    RefuseNulInPath(path);
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0)
         ThrowFileError(path, errno);

@@ -4,15 +4,14 @@
 #include "platform/FileIo.h"
 #include "platform/SettingsFolder.h"
 
-#include <cerrno>
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumo {
 
 std::string DefaultIndexTempFolder()
 {
-    return SettingsPath("LocalTemp", kLumoSubfolder, true).value_or(std::string());
+    return TemporaryFilesFolder("LocalTemp").value_or(std::string());
 }
 
 void IndexTempFile::Create(const std::string& folder, const std::string& name)
@@ -23,17 +22,9 @@ void IndexTempFile::Create(const std::string& folder, const std::string& name)
     std::string where = folder.empty() ? DefaultIndexTempFolder() : folder;
     if (where.empty())
         throw FileException("LocalTemp: the folder for temporary files cannot be made", ENOENT);
-    std::string path = CreateWorkFile(where, "", name.empty() ? "_.tmp" : name);
-    // The name was made exclusively; open it again for reading and writing,
-    // refusing a symlink that might have replaced it since.
-    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        int error = errno;
-        ::unlink(path.c_str());
-        ThrowFileError(path, error);
-    }
-    m_path = path;
-    m_fd = fd;
+    OpenedWorkFile file = OpenWorkFile(where, "", name.empty() ? "_.tmp" : name);
+    m_path = file.name;
+    m_fd = file.fd;
 }
 
 void IndexTempFile::WriteAt(uint64_t offset, const void* data, size_t size)
@@ -46,12 +37,18 @@ size_t IndexTempFile::ReadAt(uint64_t offset, void* data, size_t size) const
     return ReadFullyAt(m_fd, m_path, offset, data, size);
 }
 
+uint64_t IndexTempFile::Size() const
+{
+    struct stat st;
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return 0;
+    return static_cast<uint64_t>(st.st_size);
+}
+
 void IndexTempFile::Remove()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        ::unlink(m_path.c_str());
-    }
+    if (m_fd >= 0)
+        ::close(m_fd);  // the file has no name: closing it deletes it
     m_fd = -1;
     m_path.clear();
 }

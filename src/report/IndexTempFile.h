@@ -1,7 +1,8 @@
 #pragma once
-// The temporary file behind an index: "_MX70_WORK_<n><name>" in the program's
-// "LocalTemp" folder, with the smallest free n, created exclusively and never
-// through a symlink; deleted when the index is closed or destroyed.
+// The temporary file behind an index: created exclusively, never through a
+// symlink, as "_MX70_WORK_<n><name>" in the program's "LocalTemp" folder with
+// the smallest free n, and its name removed at once: the file lives while the
+// index has it open and nothing is left behind however the process ends.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,13 +25,16 @@ public:
     // without a name gets the suffix "_.tmp". Throws FileException.
     void Create(const std::string& folder, const std::string& name);
     bool IsOpen() const { return m_fd >= 0; }
+    // The name the file was created under (it has none since), for messages.
     const std::string& Path() const { return m_path; }
+    // Bytes in the file; 0 while none is open.
+    uint64_t Size() const;
 
     // Throw FileException on errors; ReadAt returns the bytes read.
     void WriteAt(uint64_t offset, const void* data, size_t size);
     size_t ReadAt(uint64_t offset, void* data, size_t size) const;
 
-    // Closes and deletes the file.
+    // Closes the file, which deletes it.
     void Remove();
 
 private:

@@ -45,9 +45,9 @@ void ReadAheadBlocks::Read(uint64_t from, uint64_t to)
                 got = m_file.ReadAt(kDataFileHeaderSize + position * kRecordSize, m_blocks[slot].data(),
                                     wanted * kRecordSize) /
                       kRecordSize;
-            } catch (const FileException&) {
-                got = 0;  // a read error ends the file where it can be read
             } catch (...) {
+                // A read error is the consumer's to report: the records after
+                // it are not simply absent.
                 failure = std::current_exception();
                 got = 0;
             }

@@ -24,9 +24,9 @@ public:
     ReadAheadBlocks(const ReadAheadBlocks&) = delete;
     ReadAheadBlocks& operator=(const ReadAheadBlocks&) = delete;
 
-    // The next block, valid until the next call; empty at the end, where the
-    // file ends early or cannot be read. Anything else the reading thread
-    // throws is thrown here, in the consumer's thread.
+    // The next block, valid until the next call; empty at the end or where
+    // the file ends early. What the reading thread throws (FileException on a
+    // read error) is thrown here, in the consumer's thread.
     std::span<const MXRecord> Next();
 
 private:

@@ -23,6 +23,16 @@ void Tell(INotifier* notifier, const std::string& text)
         notifier->Message(text);
 }
 
+// The records a file can hold: a header may claim more data than its file
+// has (a file cut short, a damaged size field), and everything that sizes
+// work by the record count must never take the claim alone.
+uint64_t HeldRecords(const CMXReportHeader& header)
+{
+    const uint64_t length = header.FileLength();
+    const uint64_t held = length > kDataFileHeaderSize ? length - kDataFileHeaderSize : 0;
+    return std::min(header.DataSize(), held) / kRecordSize;
+}
+
 bool VersionAccepted(const CMXReportHeader& header, bool quiet)
 {
     uint32_t version = header.Version();
@@ -78,7 +88,7 @@ bool ReportFileSet::OpenFile(const std::string& path, bool quiet, INotifier* not
     uint32_t version = m_header.Version();
     if (version == 0 || version == 0x100 || version > kMaxVersion)
         m_header.SetVersion(kFallbackVersion);
-    AddFile(path, m_header.DataSize() / kRecordSize);
+    AddFile(path, HeldRecords(m_header));
     return true;
 }
 

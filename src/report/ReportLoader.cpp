@@ -127,7 +127,17 @@ bool ReportLoader::RunFile(size_t f, const std::string& path, uint64_t count, ui
                            static_cast<size_t>(std::min<uint64_t>(kReadRecords, std::max<uint64_t>(count - position, 1))));
 
     while (position < count) {
-        std::span<const MXRecord> block = blocks.Next();
+        std::span<const MXRecord> block;
+        try {
+            block = blocks.Next();
+        } catch (const FileException& error) {
+            // The rows after a read error are unknown, not absent.
+            if (INotifier* notifier = m_data.Notifier())
+                notifier->Message(ResFormat(kTextFileUnreadable, {path, error.what()}));
+            NotifyRows(true);
+            result = 0;
+            return false;
+        }
         const size_t got = block.size();
         if (got == 0)
             break;  // the file ends before its record count

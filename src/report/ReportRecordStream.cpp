@@ -46,7 +46,9 @@ bool ReportRecordStream::Fill()
                 got = m_handle.ReadAt(kDataFileHeaderSize + m_inFile * kRecordSize, m_block.data(),
                                       wanted * kRecordSize) /
                       kRecordSize;
-            } catch (const FileException&) {
+            } catch (const FileException& error) {
+                if (m_readError.empty())
+                    m_readError = error.what();
                 got = 0;
             }
             if (got > 0) {

@@ -8,6 +8,7 @@
 #include "report/ReportFileSet.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace lumo {
@@ -25,6 +26,8 @@ public:
     // stream then goes on with the next file).
     bool Next(MXRecord& record, RecordNumber& number);
     uint64_t TotalRecords() const { return m_total; }
+    // Why a file could not be opened or read; empty while none failed.
+    const std::string& ReadError() const { return m_readError; }
 
 private:
     bool Fill();
@@ -39,6 +42,7 @@ private:
     size_t m_pos = 0;
     size_t m_valid = 0;
     uint64_t m_blockFirst = 0;  // global number of m_block[0]
+    std::string m_readError;
 };
 
 }  // namespace lumo

@@ -7,11 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileIo.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace lumo {
 
@@ -30,26 +26,7 @@ void WriteTimeIndexFile(const std::string& path, const std::vector<CMXReportTime
         archive.WriteUInt32(static_cast<uint32_t>(item.time >> 32));
     }
 
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());  // exclusive: never an existing name
-    if (fd < 0)
-        ThrowFileError(path, errno);
-    try {
-        ::fchmod(fd, 0644);  // readable like the data files beside it
-        WriteFullyAt(fd, path, 0, archive.Bytes().data(), archive.Bytes().size());
-        if (::close(fd) != 0) {
-            fd = -1;
-            ThrowFileError(path, errno);
-        }
-        fd = -1;
-        if (::rename(temp.c_str(), path.c_str()) != 0)
-            ThrowFileError(path, errno);
-    } catch (...) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temp.c_str());
-        throw;
-    }
+    ReplaceFile(path, archive.Bytes());
 }
 
 std::vector<CMXReportTimeIndexItem> ReadTimeIndexFile(const std::string& path)

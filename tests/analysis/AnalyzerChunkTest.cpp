@@ -30,6 +30,11 @@ struct GeneratorCase {
     uint32_t option;
 };
 
+void PrintTo(const GeneratorCase& c, std::ostream* os)
+{
+    *os << "format " << c.format << (c.taskTable ? ", tasks" : ", no tasks") << (c.option ? ", per task" : ", per core");
+}
+
 class AnalyzerChunkTest : public AnalyzerTest, public ::testing::WithParamInterface<GeneratorCase> {
 protected:
     void SetUp() override

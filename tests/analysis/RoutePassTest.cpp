@@ -26,6 +26,8 @@ struct SequenceCase {
     const char* calls;  // the net times
 };
 
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
+
 const SequenceCase kCases[] = {
     {"OneCall", "f>=10 f<=25", "0:f 1:- 1:f", "f 0-1=15"},
     {"NestedCallPausesItsCaller", "f>=10 g>=15 g<=30 f<=40", "0:f 1:g 2:f 3:- 3:f", "g 1-2=15 f 0-3=15"},

@@ -6,6 +6,7 @@
 #include "app/CMXLumoApp.h"
 #include "project/CRARepViewFilter.h"
 #include "mxgen/DemoWorkspace.h"
+#include "platform/FileIo.h"
 #include "platform/ResourceTexts.h"
 #include "project/ProjectFileReader.h"
 #include "report/CMXReportDataMgr.h"
@@ -14,7 +15,10 @@
 #include "support/InstalledTexts.h"
 #include "support/TempDir.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -192,6 +196,40 @@ TEST_F(ReportTest, FilterSettingsMissingWrittenReadAndDamaged)
     EXPECT_FALSE(third.WriteFilterSettings());
     EXPECT_FALSE(third.FilterSettingsError().empty());
     EXPECT_TRUE(third.ViewFilter()->IsOn(10));
+}
+
+// A write that fails part way (a full disk, an I/O error) keeps the stored
+// filter as it was, leaves no temporary file beside it and names the reason.
+TEST_F(ReportTest, AFailedFilterWriteKeepsTheStoredFilter)
+{
+    CLumoReport report;
+    Prepare(report, m_demo.report1Folder);
+    ASSERT_EQ(report.Load(m_startup), kReportOk);
+    report.ViewFilter()->SetOn(10, true);
+    ASSERT_TRUE(report.WriteFilterSettings()) << report.FilterSettingsError();
+    const std::string stored = test::ReadFileBytes(report.FilterSettingsPath());
+    std::vector<fs::path> before;
+    for (const auto& entry : fs::directory_iterator(m_demo.environmentFolder))
+        before.push_back(entry.path());
+
+    for (int error : {ENOSPC, EIO}) {
+        SCOPED_TRACE(std::strerror(error));
+        report.ViewFilter()->SetOn(22, true);
+        {
+            ScopedFileFault fault([error](FileOperation operation, const std::string&) {
+                return operation == FileOperation::Write ? error : 0;
+            });
+            EXPECT_FALSE(report.WriteFilterSettings());
+        }
+        EXPECT_EQ(report.FilterSettingsError(),
+                  report.FilterSettingsPath() + ": " + report.FilterSettingsPath() + ": " + std::strerror(error));
+        EXPECT_EQ(test::ReadFileBytes(report.FilterSettingsPath()), stored);
+        std::vector<fs::path> after;
+        for (const auto& entry : fs::directory_iterator(m_demo.environmentFolder))
+            after.push_back(entry.path());
+        EXPECT_EQ(std::set<fs::path>(after.begin(), after.end()), std::set<fs::path>(before.begin(), before.end()));
+        EXPECT_TRUE(report.ViewFilter()->IsOn(22)) << "the filter in memory stays as edited";
+    }
 }
 
 TEST_F(ReportTest, TheFilterReachesTheReportDataThroughTheHookFactory)

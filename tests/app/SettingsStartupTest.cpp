@@ -5,9 +5,13 @@
 #include "app/CRAEnvDataEx.h"
 #include "app/SettingsLoader.h"
 #include "compare/CLumoCompareSettings.h"
+#include "compare/SignificanceSettingsFile.h"
+#include "platform/FileIo.h"
 #include "mxgen/HostSettingsWriter.h"
 #include "mxgen/LumoSettingsWriter.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -131,6 +135,56 @@ TEST_F(SettingsStartup, WritingTheCompareSettingsFailsQuietly)
     fs::create_directories(ComparePath());  // a folder where the file must go
     CLumoCompareSettings compare;
     EXPECT_FALSE(WriteCompareSettings(compare));
+}
+
+// A full disk or a write error at shut-down: the settings of the last good
+// write stay, and nothing but them is in the folder. The significance
+// settings beside them behave alike.
+TEST_F(SettingsStartup, AFailedWriteKeepsTheStoredSettings)
+{
+    CLumoCompareSettings saved;
+    saved.markLarge = true;
+    saved.largeLimit = 77;
+    ASSERT_TRUE(WriteCompareSettings(saved));
+    SignificanceSettings significance;
+    significance.level = 0.01;
+    ASSERT_TRUE(WriteSignificanceSettings(significance));
+    const std::string compareBytes = test::ReadFileBytes(ComparePath());
+    const std::string significancePath = m_root.File("MX-Lumo", kSignificanceSettingsFile);
+    const std::string significanceBytes = test::ReadFileBytes(significancePath);
+
+    for (int error : {ENOSPC, EIO}) {
+        SCOPED_TRACE(error);
+        ScopedFileFault fault([error](FileOperation operation, const std::string&) {
+            return operation == FileOperation::Write ? error : 0;
+        });
+        EXPECT_FALSE(WriteCompareSettings(CLumoCompareSettings{}));
+        EXPECT_FALSE(WriteSignificanceSettings(SignificanceSettings{}));
+    }
+    EXPECT_EQ(test::ReadFileBytes(ComparePath()), compareBytes);
+    EXPECT_EQ(test::ReadFileBytes(significancePath), significanceBytes);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_root.Folder("MX-Lumo")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"MX-LumoSettings.prf", kSignificanceSettingsFile}));
+
+    CRAEnvDataEx env;
+    CLumoCompareSettings read;
+    ReadStartupSettings(ActMode::EV, env, read);
+    EXPECT_EQ(read, saved);
+}
+
+// Reading the settings creates no folder: a settings folder that does not
+// exist yet stays so.
+TEST_F(SettingsStartup, ReadingCreatesNothing)
+{
+    CRAEnvDataEx env;
+    CLumoCompareSettings compare;
+    ReadStartupSettings(ActMode::Desk, env, compare);
+    ReadSignificanceSettings();
+    EXPECT_FALSE(fs::exists(m_root.Folder("MX-Lumo")));
+    EXPECT_FALSE(fs::exists(m_root.Folder("MX-Desk")));
 }
 
 }  // namespace

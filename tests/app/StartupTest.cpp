@@ -63,14 +63,29 @@ TEST_F(Startup, AFolderAsProjectFailsWithTheFileErrorText)
     EXPECT_NE(m_notifier.messages[0].find("Is a directory"), std::string::npos) << m_notifier.messages[0];
 }
 
-TEST_F(Startup, ADamagedProjectFailsWithTheReadTextAndPath)
+// The read text and the path, then what the reader found.
+TEST_F(Startup, ADamagedProjectFailsWithTheReadTextPathAndReason)
 {
-    std::string path = m_work.File("p.wvprj");
-    test::WriteFileBytes(path, std::string("\xE5\x00", 2));  // a version word cut short
-    CMXLumoApp app(m_notifier);
-    EXPECT_FALSE(app.InitInstance({path, "EV"}));
-    ASSERT_EQ(m_notifier.messages.size(), 1u);
-    EXPECT_EQ(m_notifier.messages[0], ResText(20181) + ":\n" + path);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a version word cut short", std::string("\xE5\x00", 2), "unexpected end of file at offset 0"},
+        {"no project file at all", std::string("%PDF-1.7\n...", 12), "not a project file"},
+        {"an environment file", std::string("\xF5\x27\x00\x00", 4), "not a project file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_notifier.messages.clear();
+        std::string path = m_work.File("p.wvprj");
+        test::WriteFileBytes(path, c.bytes);
+        CMXLumoApp app(m_notifier);
+        EXPECT_FALSE(app.InitInstance({path, "EV"}));
+        ASSERT_EQ(m_notifier.messages.size(), 1u);
+        EXPECT_EQ(m_notifier.messages[0], ResText(20181) + ":\n" + path + "\n" + c.reason);
+    }
 }
 
 TEST_F(Startup, ShutDownWritesTheSettingsThatTheNextStartReadsAndEmptiesLocalTemp)

@@ -151,11 +151,15 @@ TEST_F(AnalyzeCommandTest, TextAndCsvCarryTheSameFigures)
 {
     Output csv = Run("--format csv");
     ASSERT_EQ(csv.status, 0) << csv.text;
+    EXPECT_THAT(csv.text, HasSubstr("period min [10 ns]"));
     EXPECT_THAT(csv.text, HasSubstr("calls.c,a,6,4,100,2000,1075,6,10,300,160\n"));
     EXPECT_THAT(csv.text, HasSubstr("calls.c,unused,0,0,,,,0,,,\n"));
+    // Text: aligned columns, times in ns.
     Output text = Run("");
     ASSERT_EQ(text.status, 0) << text.text;
-    EXPECT_THAT(text.text, HasSubstr("calls.c\tb\t3\t2\t2000\t2000\t2000\t3\t50\t50\t50\n"));
+    EXPECT_THAT(text.text, HasSubstr("period min [ns]"));
+    EXPECT_THAT(text.text, ::testing::ContainsRegex("calls\\.c +b +3 +2 +20,000 +20,000 +20,000 +3 +500 +500 +500\n"));
+    EXPECT_THAT(text.text, ::testing::ContainsRegex("calls\\.c +unused +0 +0 +- +- +- +0 +- +- +-\n"));
 }
 
 TEST_F(AnalyzeCommandTest, BadRequestsEndWithStatusTwo)

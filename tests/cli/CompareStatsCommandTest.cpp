@@ -287,10 +287,10 @@ TEST_F(CompareStatsCommandTest, HistogramOfOneFunction)
 
     const ToolOutput period = Analyze("--function b --histogram --measurements period --format csv");
     ASSERT_EQ(period.status, 0) << period.text;
-    EXPECT_EQ(period.text, "from,to,count\n2000,2001," + std::to_string(kPasses - 1) + "\n");
+    EXPECT_EQ(period.text, "from [10 ns],to [10 ns],count\n2000,2001," + std::to_string(kPasses - 1) + "\n");
     const ToolOutput text = Analyze("--function a --histogram");
     EXPECT_THAT(text.text, HasSubstr("Function: a (exec), 40 measurements\n"));
-    EXPECT_THAT(text.text, HasSubstr("from   to  count"));
+    EXPECT_THAT(text.text, HasSubstr("from [ns]  to [ns]  count"));
 
     EXPECT_EQ(Analyze("--histogram").status, 2);                            // no function
     EXPECT_EQ(Analyze("--function a --histogram --sort value").status, 2);  // sorting lists measurements

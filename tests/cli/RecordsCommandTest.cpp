@@ -116,6 +116,7 @@ TEST_F(RecordsCommandTest, JsonRowsWithTheRecordListTexts)
     EXPECT_EQ(cells[column(1)], "main.c");
     EXPECT_EQ(cells[column(2)], "main");
     EXPECT_EQ(cells[column(6)], "10,400");
+    EXPECT_EQ(rows[0]["time"], 1040) << "the raw time stamp beside the texts";
     EXPECT_EQ(cells[column(7)], "400");
     EXPECT_EQ(cells[column(8)], "application");
     EXPECT_EQ(rows[2]["record"], 3);

@@ -126,7 +126,7 @@ TEST_F(RegressionGateCommandTest, GateFailsOnTheSlowerFunctionAndTheLostStep)
 
     const ToolOutput wrong = Run("compare", "--mode exec --fail-on slow");
     EXPECT_EQ(wrong.status, 2);
-    EXPECT_THAT(m_errors, HasSubstr("large,lost-coverage,significant"));
+    EXPECT_THAT(m_errors, HasSubstr("unknown condition 'slow' (large, lost-coverage, significant)"));
 }
 
 TEST_F(RegressionGateCommandTest, JUnitFileNamesTheFailedFunctions)

@@ -236,7 +236,8 @@ TEST_F(ReportPairCommandsTest, CompareListsTheFunctionsWhoseTimesDiffer)
     // Periods are the same in both reports.
     Output period = Run("compare", "Run1", "Run2", "--mode period --format json");
     ASSERT_EQ(period.status, 0) << period.text;
-    for (const Json& row : Json::parse(period.text.substr(period.text.find('{')), nullptr, false)["rows"])
+    const Json periods = Json::parse(period.text.substr(period.text.find('{')), nullptr, false);
+    for (const Json& row : periods["rows"])
         EXPECT_EQ(row["differs"], false) << row.dump();
 
     // A difference of 100 units is large from 100 on, small up to 100.

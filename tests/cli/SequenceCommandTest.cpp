@@ -9,6 +9,8 @@
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
+#include "report/TimeText.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -159,11 +161,13 @@ TEST_F(SequenceCommandTest, TextAndCsvCarryTheSameCalls)
     ASSERT_EQ(text.status, 0) << text.text;
     EXPECT_THAT(text.text, HasSubstr("Calls: " + std::to_string(m_expected.size())));
     const ExpectedCall& first = m_expected.front();
-    EXPECT_THAT(text.text, HasSubstr("calls.c\t" + first.function + "\t" + std::to_string(first.start) + "\t" +
-                                     std::to_string(first.end) + "\t" + std::to_string(first.net) + "\n"));
+    EXPECT_THAT(text.text, HasSubstr("net [ns]"));
+    EXPECT_THAT(text.text, ::testing::ContainsRegex("calls\\.c +" + first.function + " +" + std::to_string(first.start) +
+                                                    " +" + std::to_string(first.end) + " +" +
+                                                    TimeText(first.net, 0) + "\n"));
     Output csv = Run("--format csv");
     ASSERT_EQ(csv.status, 0) << csv.text;
-    EXPECT_THAT(csv.text, HasSubstr("source,function,start,end,net\n"));
+    EXPECT_THAT(csv.text, HasSubstr("source,function,start,end,net [10 ns]\n"));
     const ExpectedCall& last = m_expected.back();
     EXPECT_THAT(csv.text, HasSubstr("calls.c," + last.function + "," + std::to_string(last.start) + "," +
                                     std::to_string(last.end) + "," + std::to_string(last.net) + "\n"));

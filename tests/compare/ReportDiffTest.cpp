@@ -8,12 +8,16 @@
 
 #include "compare/CMXTestReportDiff.h"
 #include "platform/Exceptions.h"
+#include "platform/FileIo.h"
 #include "platform/IProgress.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -261,7 +265,8 @@ TEST(ReportDiffTest, BlocksMakeAShortestEditScriptOfRandomReports)
     }
 }
 
-// A progress sink that lists the work folder each time it is told about.
+// A progress sink that notes, each time it is told about, the files in the
+// work folder and the work files held open in it.
 class WatchingProgress : public IProgress {
 public:
     explicit WatchingProgress(std::string folder, int cancelAt = 101) : m_folder(std::move(folder)), m_cancelAt(cancelAt) {}
@@ -270,18 +275,25 @@ public:
     bool Report(int percent) override
     {
         for (const std::string& name : FilesIn(m_folder))
-            if (std::find(seen.begin(), seen.end(), name) == seen.end())
-                seen.push_back(name);
+            if (std::find(named.begin(), named.end(), name) == named.end())
+                named.push_back(name);
+        for (const std::string& name : UnnamedOpenFiles(m_folder))
+            if (std::find(open.begin(), open.end(), name) == open.end())
+                open.push_back(name);
         return percent < m_cancelAt;
     }
-    std::vector<std::string> seen;
+    std::vector<std::string> named;
+    std::vector<std::string> open;
 
 private:
     std::string m_folder;
     int m_cancelAt;
 };
 
-TEST(ReportDiffTest, WorkFilesExistOnlyDuringTheRun)
+// The work files are made under their names and unnamed at once: the run
+// holds them open, the folder never shows them, so even a killed run leaves
+// nothing behind.
+TEST(ReportDiffTest, WorkFilesLiveOnlyInTheRunAndNeverHaveANameInTheFolder)
 {
     ReportPair pair(Loop(RecordList(), 50), Loop(RecordList().Step(kNoStep), 50));
     CMXTestReportDiff diff;
@@ -290,7 +302,9 @@ TEST(ReportDiffTest, WorkFilesExistOnlyDuringTheRun)
     WatchingProgress progress(pair.WorkFolder());
     ASSERT_EQ(diff.Run(&progress, true), CDiffEngineBase::kFinished);
     EXPECT_THAT(diff.Items(), ElementsAre(Block(2, 0, 0, 0, 1)));
-    EXPECT_THAT(progress.seen, UnorderedElementsAre("_MX70_WORK_0LUMO0.tmp", "_MX70_WORK_0LUMO1.tmp"));
+    EXPECT_THAT(progress.open, UnorderedElementsAre("_MX70_WORK_0LUMO0.tmp", "_MX70_WORK_0LUMO1.tmp"));
+    EXPECT_THAT(progress.named, IsEmpty());
+    EXPECT_THAT(UnnamedOpenFiles(pair.WorkFolder()), IsEmpty());
     EXPECT_THAT(FilesIn(pair.WorkFolder()), IsEmpty());
 }
 
@@ -304,9 +318,36 @@ TEST(ReportDiffTest, TheSmallestFreeNumberNamesTheWorkFiles)
     diff.SetInputs(&pair.projects[0], &pair.data[0], 0, -1, &pair.projects[1], &pair.data[1], 0, -1);
     WatchingProgress progress(pair.WorkFolder());
     ASSERT_EQ(diff.Run(&progress, true), CDiffEngineBase::kFinished);
-    EXPECT_THAT(progress.seen, UnorderedElementsAre("_MX70_WORK_0LUMO0.tmp", "_MX70_WORK_1LUMO0.tmp",
-                                                    "_MX70_WORK_0LUMO1.tmp"));
+    EXPECT_THAT(progress.open, UnorderedElementsAre("_MX70_WORK_1LUMO0.tmp", "_MX70_WORK_0LUMO1.tmp"));
     EXPECT_THAT(FilesIn(pair.WorkFolder()), ElementsAre("_MX70_WORK_0LUMO0.tmp"));
+    EXPECT_EQ(test::ReadFileBytes(pair.WorkFolder() + "/_MX70_WORK_0LUMO0.tmp"), "someone else's");
+}
+
+// A disk too full for a work file fails the run before any record is read,
+// naming the file and the reason; nothing is left and no block is kept.
+TEST(ReportDiffTest, AFullDiskFailsTheRunNamingTheWorkFile)
+{
+    ReportPair pair(Loop(RecordList(), 50), Loop(RecordList().Step(kNoStep), 50));
+    std::filesystem::create_directories(pair.WorkFolder());
+    CMXTestReportDiff diff;
+    diff.SetWorkFolder(pair.WorkFolder());
+    diff.SetInputs(&pair.projects[0], &pair.data[0], 0, -1, &pair.projects[1], &pair.data[1], 0, -1);
+    {
+        ScopedFileFault full([](FileOperation operation, const std::string& path) {
+            return operation == FileOperation::Write && path.find("LUMO1") != std::string::npos ? ENOSPC : 0;
+        });
+        try {
+            diff.Run(nullptr, true);
+            ADD_FAILURE() << "no error";
+        } catch (const FileException& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      pair.WorkFolder() + "/_MX70_WORK_0LUMO1.tmp: " + std::strerror(ENOSPC));
+        }
+    }
+    EXPECT_THAT(diff.Items(), IsEmpty());
+    EXPECT_THAT(UnnamedOpenFiles(pair.WorkFolder()), IsEmpty());
+    EXPECT_THAT(FilesIn(pair.WorkFolder()), IsEmpty());
+    EXPECT_EQ(diff.Run(nullptr, true), CDiffEngineBase::kFinished);
 }
 
 TEST(ReportDiffTest, ACancelEndsTheRunWithoutBlocksOrWorkFiles)

@@ -7,6 +7,7 @@
 #include "filter/ViewFilterHook.h"
 #include "mxgen/FilterFileWriter.h"
 #include "mxgen/ScaleWorkspace.h"
+#include "mxgen/SideFileWriter.h"
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"
 #include "project/CRAFuncProp.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -198,6 +200,9 @@ TEST_F(FilterCli, RecordsWithFilterListExactlyThePassingRows)
     EXPECT_FALSE(shown["conditions"][kFilterSources - 1]["on"].get<bool>());
 }
 
+// A damaged, cut, newer or empty settings file leaves the report readable,
+// unfiltered; but rows asked for through the filter are refused (exit 2,
+// one line) rather than listed unfiltered.
 TEST_F(FilterCli, BrokenSettingsLeaveTheReportReadableAndUnfiltered)
 {
     mxgen::GenFilter f;
@@ -226,7 +231,13 @@ TEST_F(FilterCli, BrokenSettingsLeaveTheReportReadableAndUnfiltered)
         SCOPED_TRACE(c.name);
         std::ofstream(SettingsPath(), std::ios::binary)
             .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
-        const Json listing = Records(true);
+        const RunResult filtered = Run("records " + ShellQuoted(s_workspace->projectFile) +
+                                       " --env Scale --report Run1 --format json --filter");
+        EXPECT_EQ(filtered.status, 2);
+        EXPECT_EQ(filtered.err.find("mxlumo: the view filter cannot be applied: "), 0u) << filtered.err;
+        EXPECT_EQ(std::count(filtered.err.begin(), filtered.err.end(), '\n'), 1) << filtered.err;
+        EXPECT_NE(filtered.err.find(c.error), std::string::npos) << filtered.err;
+        const Json listing = Records(false);
         ASSERT_TRUE(listing.is_object());
         EXPECT_EQ(listing["totalRows"].get<uint64_t>(), total) << "the damaged filter is cleared";
         const Json shown = ShownFilter();
@@ -235,6 +246,59 @@ TEST_F(FilterCli, BrokenSettingsLeaveTheReportReadableAndUnfiltered)
         EXPECT_NE(shown["error"].get<std::string>().find(c.error), std::string::npos);
         EXPECT_EQ(shown.contains("newerFile"), std::string(c.name) == "newer");
     }
+}
+
+// A mark's type is its options word + 1: marks with options 0, 1 and 2 are
+// of types 1, 2 and 3, and the mark type condition chooses by that.
+TEST_F(FilterCli, MarkTypesAreTheOptionsWordPlusOne)
+{
+    const std::string folder = s_workspace->reportFolders.at(0);
+    CMXReportDataMgr data;
+    ASSERT_TRUE(data.Open(folder, &m_project));
+    const CMXReportField& field = data.Data().Field();
+    std::vector<uint64_t> special;
+    std::vector<int64_t> marked;
+    std::vector<int64_t> times;
+    for (uint64_t n = 0; n < data.Data().TotalRecords(); ++n) {
+        MXRecord record;
+        ASSERT_TRUE(data.Data().ReadRecord(RecordNumber(n), record));
+        if (field.Flag(record, kFlagEntryPerformance) || field.Flag(record, kFlagEntryDump)) {
+            special.push_back(n);
+        } else if (marked.size() < 3 && n % 1000 == 999) {
+            marked.push_back(int64_t(n));
+            times.push_back(int64_t(record.TimeStamp()));
+        }
+    }
+    ASSERT_EQ(marked.size(), 3u);
+    mxgen::GenMarks marks;
+    marks.texts = {"mark"};
+    marks.times = times;
+    marks.textIndexes = {0, 0, 0};
+    marks.records = marked;
+    marks.options = {0, 1, 2};
+    const std::string marksFile = folder + "/Run1.mk2";
+    mxgen::WriteMarksFile(marksFile, marks, true);
+
+    mxgen::GenFilter f;
+    f.on[kFilterMarkTypes] = true;
+    f.markTypes = {1, 0, 1};
+    for (bool showOnly : {true, false}) {
+        SCOPED_TRACE(showOnly ? "show only" : "hide");
+        f.mode[kFilterMarkTypes] = showOnly;
+        mxgen::WriteFilterSettingsFile(SettingsPath(), f);
+        std::set<uint64_t> expected;
+        if (showOnly) {
+            expected.insert(special.begin(), special.end());
+            expected.insert({uint64_t(marked[0]), uint64_t(marked[2])});
+        } else {
+            for (uint64_t n = 0; n < data.Data().TotalRecords(); ++n)
+                if (int64_t(n) != marked[0] && int64_t(n) != marked[2])
+                    expected.insert(n);
+        }
+        const std::vector<uint64_t> rows = RecordsOf(Records(true));
+        EXPECT_EQ(rows, std::vector<uint64_t>(expected.begin(), expected.end()));
+    }
+    fs::remove(marksFile);
 }
 
 TEST_F(FilterCli, ReferencesTheProjectNoLongerHasAreDropped)

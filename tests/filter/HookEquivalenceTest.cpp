@@ -79,9 +79,10 @@ protected:
 
 TEST_F(FilterTestHook, DecidesEveryRecordAsTheRecordTest)
 {
-    AddMark(3, 1, "start");
-    AddMark(40, 2, "stop");
-    AddMark(41, 3, "");
+    AddMark(3, 0, "start");
+    AddMark(40, 1, "stop");
+    AddMark(41, 2, "");
+    AddMark(50, 3, "beyond the three types");
     std::vector<CRAStepSimple*> steps = Steps();
     steps.push_back(nullptr);
     for (int round = 0; round < 300; ++round) {

@@ -20,6 +20,8 @@ struct NoItemCase {
     const char* name;
 };
 
+void PrintTo(const NoItemCase& c, std::ostream* os) { *os << c.name; }
+
 class FilterTestNoItem : public test::RecordTestFixture, public ::testing::WithParamInterface<NoItemCase> {};
 
 TEST_P(FilterTestNoItem, HidesInShowOnlyAndEndsTheTestShownInHideMode)
@@ -199,14 +201,19 @@ TEST_F(FilterTest, CoresOutsideTheMaskWordsPass)
     EXPECT_FALSE(Passes(Of(model.mainIn, record)));
 }
 
+// A mark's type is its options word + 1: options 0, 1 and 2 are types 1, 2
+// and 3; other words are no type the condition can choose.
 TEST_F(FilterTest, MarkTypesAndTextsLookAtTheMarkOnTheRecord)
 {
-    AddMark(3, 1, "start");
-    AddMark(5, 2, "");
-    AddMark(7, 3, "stop");
+    AddMark(3, 0, "start");
+    AddMark(5, 1, "");
+    AddMark(7, 2, "stop");
+    AddMark(8, 3, "");
+    AddMark(9, -1, "");
     filter.SetOn(kFilterMarkTypes, true);
     filter.MarkTypes() = {1, 0, 1};
-    const std::vector<std::pair<uint64_t, bool>> typeCases{{3, true}, {4, false}, {5, false}, {7, true}};
+    const std::vector<std::pair<uint64_t, bool>> typeCases{{3, true},  {4, false}, {5, false},
+                                                           {7, true},  {8, false}, {9, false}};
     for (auto [number, chosen] : typeCases) {
         filter.SetMode(kFilterMarkTypes, 1);
         EXPECT_EQ(Passes(Of(model.mainIn, LaidRecord(0), number)), chosen) << number;

@@ -125,11 +125,12 @@ protected:
     }
 
     // Places marks: (record, type, text).
-    void AddMark(int64_t record, int32_t type, const std::string& text)
+    // A mark of type options + 1 on the record.
+    void AddMark(int64_t record, int32_t options, const std::string& text)
     {
         marks.Times().push_back(record);
         marks.Records().push_back(record);
-        marks.Options().push_back(type);
+        marks.Options().push_back(options);
         marks.TextIndexes().push_back(static_cast<int32_t>(marks.Texts().size()));
         marks.Texts().push_back(text);
     }

@@ -236,9 +236,10 @@ TEST_F(RowDecision, AFilterBuildsTheDynamicIndexAndACancelledLoaderLeavesTheRepo
         EXPECT_GT(rows.size(), 8192u) << "more rows than one page of the index";
         EXPECT_LT(rows.size(), data.Data().TotalRecords());
         bool indexFile = false;
-        for (const auto& entry : std::filesystem::directory_iterator(m_temp.Path()))
-            indexFile = indexFile || entry.path().filename().string().find("$$_Dyna_$$") != std::string::npos;
+        for (const std::string& name : test::UnnamedOpenFiles(m_temp.Path()))
+            indexFile = indexFile || name.find("$$_Dyna_$$") != std::string::npos;
         EXPECT_TRUE(indexFile) << "the filter index lives in the temporary folder";
+        EXPECT_TRUE(std::filesystem::is_empty(m_temp.Path())) << "without a name there";
     }
     CancelLoader cancel;
     CMXReportDataMgr data;

@@ -1,12 +1,15 @@
 // Resource texts, text formatting, host paths, the settings folder and work files.
 
+#include "platform/ArchiveReader.h"
 #include "platform/CodePage.h"
+#include "platform/Exceptions.h"
 #include "platform/HostPath.h"
 #include "platform/ResourceTexts.h"
 #include "platform/SettingsFolder.h"
 #include "platform/TextFormat.h"
 #include "support/TempDir.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -92,6 +95,27 @@ TEST(HostPath, MapsDrivesAndSeparators)
     EXPECT_EQ(map.ToLocal("D:\\other"), "");
     EXPECT_EQ(map.ToLocal("\\\\server\\share\\a.c"), "");
     EXPECT_EQ(map.ToLocal("rel\\a.c"), "rel/a.c");
+}
+
+// A stored folder name that holds a NUL names no file: the system would take
+// the text before it. It maps to nothing, and opening it says why.
+TEST(HostPath, ANulInAStoredNameNamesNoFile)
+{
+    test::TempDir dir;
+    fs::create_directories(dir.File("Prj"));
+    HostPathMap map;
+    map.SetDrive('c', dir.Path());
+    using namespace std::string_literals;
+    const std::string stored = "C:\\Prj\0\\Src"s;
+    EXPECT_EQ(map.ToLocal(stored), "");
+    const std::string local = dir.File("Prj\0x.prf"s);
+    try {
+        ArchiveReader ar(local);
+        ADD_FAILURE() << "opened";
+    } catch (const FileException& e) {
+        EXPECT_EQ(std::string(e.what()), dir.File("Prj\\0x.prf: a file name cannot hold a NUL character"));
+        EXPECT_EQ(e.osError(), EINVAL);
+    }
 }
 
 TEST(SettingsFolder, BuildsAndCreatesTheFolders)

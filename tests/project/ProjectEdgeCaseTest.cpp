@@ -89,6 +89,9 @@ TEST(ProjectFile, RefusesVersionsItCannotRead)
         {125, "project body"},
         {171, "event definitions"},
         {188, "event definitions"},
+        {0, "not a project file"},
+        {-229, "not a project file"},
+        {10229, "not a project file"},  // an environment file's stamp
     };
     TempDir dir;
     for (const RefusedCase& c : cases) {
@@ -105,7 +108,10 @@ TEST(ProjectFile, RefusesVersionsItCannotRead)
             std::string message = e.what();
             EXPECT_NE(message.find(path), std::string::npos) << message;
             EXPECT_NE(message.find(c.mustMention), std::string::npos) << message;
-            EXPECT_NE(message.find(std::to_string(c.version)), std::string::npos) << message;
+            if (c.version > 0 && c.version < 10000)
+                EXPECT_NE(message.find(std::to_string(c.version)), std::string::npos) << message;
+            else
+                EXPECT_EQ(message.find("version"), std::string::npos) << "no absurd version: " << message;
         }
         EXPECT_EQ(project.StoredFields().textA, "") << "the project is reset";
     }

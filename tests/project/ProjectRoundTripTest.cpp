@@ -155,7 +155,9 @@ TEST_P(ProjectRoundTrip, EnvironmentFileCompletesAReportProject)
     EXPECT_EQ(report.FindStep(SourceNumber(0x10), StepNumber(1)), report.FirstProfile()->FindStep(SourceKey(0x80000010), StepNumber(1)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, ProjectRoundTrip, ::testing::Values(229, 228, 225, 224, 223, 219, 218, 217, 216, 210, 204, 192, 190, 189));
+INSTANTIATE_TEST_SUITE_P(Versions, ProjectRoundTrip,
+                         ::testing::Values(229, 228, 225, 224, 223, 219, 218, 217, 216, 210, 204, 192, 190, 189),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace lumo

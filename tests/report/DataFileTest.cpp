@@ -13,6 +13,7 @@
 #include "support/TempDir.h"
 
 #include <filesystem>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace lumo {
@@ -118,35 +119,31 @@ TEST(DataFile, FormatFourFixtureWithUnknownDataSize)
 }
 
 // A fixture cut at every length opens cleanly or fails with one message;
-// every record it still holds reads, none beyond.
+// it counts the records it still holds, whatever its header claims, and
+// every one of them reads, none beyond.
 TEST(DataFile, TruncationAtEveryOffset)
 {
-    struct Case {
-        const char* fixture;
-        bool countFromHeader;  // the header gives the data size
-    };
-    for (Case c : {Case{"report_format1.hex", true}, Case{"report_format4.hex", false}}) {
-        size_t full = LoadHexFixture(c.fixture).size();
+    for (const char* fixture : {"report_format1.hex", "report_format4.hex"}) {
+        size_t full = LoadHexFixture(fixture).size();
         for (size_t length = 0; length <= full; ++length) {
             TempDir dir;
-            std::string path = WriteFixture(dir, c.fixture, length);
+            std::string path = WriteFixture(dir, fixture, length);
             ReportFileSet files;
             RecordingNotifier notifier;
             bool opened = files.Open({path}, false, &notifier);
             if (length < 512) {
-                EXPECT_FALSE(opened) << c.fixture << " cut at " << length;
-                EXPECT_EQ(notifier.messages.size(), 1u) << c.fixture << " cut at " << length;
+                EXPECT_FALSE(opened) << fixture << " cut at " << length;
+                EXPECT_EQ(notifier.messages.size(), 1u) << fixture << " cut at " << length;
                 EXPECT_EQ(files.FileCount(), 0u);
                 continue;
             }
-            ASSERT_TRUE(opened) << c.fixture << " cut at " << length;
+            ASSERT_TRUE(opened) << fixture << " cut at " << length;
             uint64_t present = (length - 512) / 16;
-            uint64_t expected = c.countFromHeader ? (full - 512) / 16 : present;
-            EXPECT_EQ(files.TotalRecords(), expected) << c.fixture << " cut at " << length;
-            for (uint64_t n = 0; n <= expected; ++n) {
+            EXPECT_EQ(files.TotalRecords(), present) << fixture << " cut at " << length;
+            for (uint64_t n = 0; n <= present; ++n) {
                 MXRecord record;
                 EXPECT_EQ(files.ReadRecord(RecordNumber(n), record), n < present)
-                    << c.fixture << " cut at " << length << ", record " << n;
+                    << fixture << " cut at " << length << ", record " << n;
             }
         }
     }
@@ -247,21 +244,39 @@ TEST(DataFile, BadFoldersAndHeaders)
     EXPECT_TRUE(notifier.messages.empty());
 }
 
-TEST(DataFile, ShorterThanItsHeaderSays)
+// A header that claims more data than its file holds: the file counts the
+// records it holds, whatever the claim (a claim of 2^40 bytes in a file of
+// eight records must not make anything size its work by 2^36 records).
+TEST(DataFile, ShorterThanItsHeaderSaysCountsTheRecordsItHolds)
+{
+    for (uint64_t claimed : {uint64_t(256), uint64_t(1) << 24, uint64_t(1) << 32, uint64_t(1) << 40, ~uint64_t(0)}) {
+        TempDir dir;
+        std::vector<uint8_t> bytes = LoadHexFixture("report_format4.hex");
+        std::memcpy(bytes.data() + 16, &claimed, sizeof claimed);
+        bytes.resize(bytes.size() + 7, 0);  // and a piece of a ninth record
+        test::WriteBytes(dir.File("AS00000000.DAT"), bytes);
+        ReportFileSet files;
+        ASSERT_TRUE(files.OpenFolder(dir.Path(), false, nullptr));
+        EXPECT_EQ(files.TotalRecords(), 8u) << claimed;
+        MXRecord record;
+        EXPECT_TRUE(files.ReadRecord(RecordNumber(7), record));
+        EXPECT_FALSE(files.ReadRecord(RecordNumber(8), record));
+        std::vector<MXRecord> block(16);
+        EXPECT_EQ(files.ReadRecords(0, 0, block.size(), block.data()), 8u);
+    }
+}
+
+// A header that claims less than its file holds (a report still being
+// recorded) is taken at its word.
+TEST(DataFile, LongerThanItsHeaderSaysCountsTheClaim)
 {
     TempDir dir;
     std::vector<uint8_t> bytes = LoadHexFixture("report_format4.hex");
-    bytes[16] = 0x00;
-    bytes[17] = 0x01;  // data size 256: 16 records, the file has 8
+    bytes[16] = 0x30;  // data size 48: three of its eight records
     test::WriteBytes(dir.File("AS00000000.DAT"), bytes);
     ReportFileSet files;
     ASSERT_TRUE(files.OpenFolder(dir.Path(), false, nullptr));
-    EXPECT_EQ(files.TotalRecords(), 16u);
-    MXRecord record;
-    EXPECT_TRUE(files.ReadRecord(RecordNumber(7), record));
-    EXPECT_FALSE(files.ReadRecord(RecordNumber(8), record));
-    std::vector<MXRecord> block(16);
-    EXPECT_EQ(files.ReadRecords(0, 0, block.size(), block.data()), 8u);
+    EXPECT_EQ(files.TotalRecords(), 3u);
 }
 
 TEST(DataFile, RecordCountFollowsFileLengthWhenDataSizeIsZero)

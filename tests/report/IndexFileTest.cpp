@@ -64,9 +64,10 @@ TEST_F(IndexFileTest, NothingReachesTheDiskUntilABlockIsFull)
     EXPECT_EQ(element.payload, 5u);
     ASSERT_TRUE(index.Append(Make(8)));
     EXPECT_EQ(index.FilePath(), m_dir.File("_MX70_WORK_0$$_MX_TEST_$$.idx"));
-    EXPECT_EQ(std::filesystem::file_size(index.FilePath()), 8 * sizeof(Element));
+    EXPECT_EQ(index.FileSize(), 8 * sizeof(Element));
     ASSERT_TRUE(index.FinishWriting());
-    EXPECT_EQ(std::filesystem::file_size(index.FilePath()), 9 * sizeof(Element));
+    EXPECT_EQ(index.FileSize(), 9 * sizeof(Element));
+    EXPECT_EQ(FilesInFolder(), 0u) << "the file's name is removed as soon as it is made";
     index.Close();
     EXPECT_EQ(FilesInFolder(), 0u);
 }
@@ -77,12 +78,14 @@ TEST_F(IndexFileTest, FinishingAShortIndexCreatesItsFile)
     Prepare(index, 8);
     index.Append(Make(0));
     ASSERT_TRUE(index.FinishWriting());
-    EXPECT_EQ(std::filesystem::file_size(index.FilePath()), sizeof(Element));
+    EXPECT_EQ(index.FileSize(), sizeof(Element));
     EXPECT_FALSE(index.Append(Make(1)));  // read-only now
     Element element{};
     EXPECT_EQ(index.Get(1, element), -1);
 }
 
+// Each index has a file of its own, though both were made under the same
+// name (it is free again as soon as a file has been made).
 TEST_F(IndexFileTest, TwoIndexesGetTheirOwnFilesAndCreateDeletesTheOld)
 {
     CMXBaseIndex<Element> first, second;
@@ -90,12 +93,19 @@ TEST_F(IndexFileTest, TwoIndexesGetTheirOwnFilesAndCreateDeletesTheOld)
     Prepare(second, 2);
     for (uint64_t n = 0; n < 3; ++n) {
         first.Append(Make(n));
-        second.Append(Make(n));
+        second.Append(Make(n + 100));
     }
     EXPECT_EQ(first.FilePath(), m_dir.File("_MX70_WORK_0$$_MX_TEST_$$.idx"));
-    EXPECT_EQ(second.FilePath(), m_dir.File("_MX70_WORK_1$$_MX_TEST_$$.idx"));
+    EXPECT_EQ(second.FilePath(), m_dir.File("_MX70_WORK_0$$_MX_TEST_$$.idx"));
+    ASSERT_TRUE(first.FinishWriting());
+    ASSERT_TRUE(second.FinishWriting());
+    Element element{};
+    ASSERT_GE(first.Get(2, element), 0);
+    EXPECT_EQ(element.payload, 2u);
+    ASSERT_GE(second.Get(2, element), 0);
+    EXPECT_EQ(element.payload, 102u);
     ASSERT_TRUE(first.Create("", 2));
-    EXPECT_FALSE(std::filesystem::exists(m_dir.File("_MX70_WORK_0$$_MX_TEST_$$.idx")));
+    EXPECT_EQ(FilesInFolder(), 0u);
     EXPECT_EQ(first.Length(), 0u);
     for (uint64_t n = 0; n < 3; ++n)
         first.Append(Make(n));

@@ -5,6 +5,7 @@
 #include "ReportDataTestSupport.h"
 
 #include "project/CRAFilterMgr.h"
+#include "platform/FileIo.h"
 #include "platform/IProgress.h"
 #include "project/CRAProfile.h"
 #include "project/CRAStepDumpProp.h"
@@ -13,6 +14,10 @@
 #include "report/CVarReportData.h"
 #include "report/ReportFolder.h"
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
@@ -174,6 +179,8 @@ struct SpecialCase {
     bool analysed;
     std::vector<uint64_t> rows;
 };
+
+void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
 
 class LoaderSpecialRecords : public ::testing::TestWithParam<SpecialCase> {};
 
@@ -400,6 +407,54 @@ TEST(Loader, AFileShorterThanItsRecordCountEndsWhereItCanBeRead)
         if (n < 60 || n >= 100)
             expected.push_back(n);
     EXPECT_EQ(test::RowRecords(*data), expected);
+}
+
+// A read error in the middle of a data file (an I/O error) is no early
+// end: the loader stops with one message naming the file and the reason,
+// and the rows after the error are not counted as if the file ended there.
+TEST(Loader, AReadErrorEndsTheLoaderWithOneMessage)
+{
+    TempDir dir;
+    test::WriteCountedReport(dir.File("R"), {200000, 100});
+    RecordingNotifier notifier;
+    auto data = OpenData(dir.File("R"), dir.Path());
+    data->SetNotifier(&notifier);
+    data->SetViewFilter(std::make_unique<KeepEveryRecordHook>());
+    const std::string failing = mxgen::DataFilePath(dir.File("R"), 0);
+    std::atomic<int> reads{0};
+    {
+        ScopedFileFault fault([&](FileOperation operation, const std::string& path) {
+            return operation == FileOperation::Read && path == failing && ++reads > 1 ? EIO : 0;
+        });
+        EXPECT_EQ(data->Load(nullptr), 0);
+    }
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_NE(notifier.messages[0].find("AS00000000.DAT"), std::string::npos) << notifier.messages[0];
+    EXPECT_NE(notifier.messages[0].find(std::strerror(EIO)), std::string::npos) << notifier.messages[0];
+    EXPECT_LT(data->RowCount(), 200000u);
+}
+
+// The row index cannot be written (a full disk): the loader stops with the
+// index file's message, and no work file is left in the temporary folder.
+TEST(Loader, AFullDiskForTheRowIndexEndsTheLoaderAndLeavesNoFile)
+{
+    TempDir dir;
+    test::WriteCountedReport(dir.File("R"), {300000});
+    const std::string temp = dir.File("temp");
+    std::filesystem::create_directories(temp);
+    RecordingNotifier notifier;
+    auto data = OpenData(dir.File("R"), temp);
+    data->SetNotifier(&notifier);
+    data->SetViewFilter(std::make_unique<KeepEveryRecordHook>());
+    {
+        ScopedFileFault full([](FileOperation operation, const std::string& path) {
+            return operation == FileOperation::Write && path.find("_MX70_WORK_") != std::string::npos ? ENOSPC : 0;
+        });
+        EXPECT_EQ(data->Load(nullptr), 0);
+    }
+    ASSERT_FALSE(notifier.messages.empty());
+    EXPECT_NE(notifier.messages[0].find(std::strerror(ENOSPC)), std::string::npos) << notifier.messages[0];
+    EXPECT_TRUE(std::filesystem::is_empty(temp));
 }
 
 }  // namespace

@@ -7,11 +7,17 @@
 #include "mxgen/SideFileWriter.h"
 #include "platform/ArchiveReader.h"
 #include "platform/ArchiveWriter.h"
+#include "platform/FileIo.h"
+#include "platform/ResourceTexts.h"
 #include "platform/IProgress.h"
 #include "report/CMarkData.h"
 #include "report/CMXReportData.h"
 #include "report/ReportFolder.h"
 #include "support/HexFixture.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace lumo {
 namespace {
@@ -140,8 +146,18 @@ TEST_P(MarksFirstOpen, ConvertedAndWrittenBackInItsOwnLayout)
     EXPECT_EQ(test::ReadFileBytes(path), before);
 }
 
-// When the converted marks cannot be written, the file stays as it was and
-// the marks are still placed for this open.
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// When the converted marks cannot be written (a full disk), the file stays
+// as it was, no temporary file is left, and the marks are still placed for
+// this open.
 TEST(Marks, FailedWriteBackLeavesTheFileIntact)
 {
     TempDir dir;
@@ -149,14 +165,47 @@ TEST(Marks, FailedWriteBackLeavesTheFileIntact)
     const std::string path = SideFilePath(dir.File("Run"), ".mk2");
     mxgen::WriteMarksFile(path, UnplacedMarks(), true);
     const std::string before = test::ReadFileBytes(path);
-    std::filesystem::create_directories(path + ".new");  // the temporary file cannot be made
+    const std::vector<std::string> files = FolderNames(dir.File("Run"));
     CMXReportData data;
     ASSERT_TRUE(data.OpenFolder(nullptr, dir.File("Run"), false, 4, nullptr));
     CMarkData marks;
     std::string problem;
-    EXPECT_TRUE(marks.Load(dir.File("Run"), data, nullptr, problem));
-    EXPECT_NE(problem.find("Run.mk2"), std::string::npos);
+    {
+        ScopedFileFault full([](FileOperation operation, const std::string&) {
+            return operation == FileOperation::Write ? ENOSPC : 0;
+        });
+        EXPECT_TRUE(marks.Load(dir.File("Run"), data, nullptr, problem));
+    }
+    EXPECT_EQ(problem, ResFormat(29153, {path, path + ": " + std::strerror(ENOSPC)}));
     EXPECT_EQ(marks.Records(), (std::vector<int64_t>{2}));
+    EXPECT_EQ(test::ReadFileBytes(path), before);
+    EXPECT_EQ(FolderNames(dir.File("Run")), files);
+}
+
+// A read error while the marks are placed keeps nothing of the half-done
+// placing: the file stays unplaced (the next open places them again) and
+// the marks stay as read, with the reason as the problem.
+TEST(Marks, AReadErrorWhilePlacingKeepsTheMarksUnplaced)
+{
+    TempDir dir;
+    WriteMarkReport(dir.File("Run"));
+    const std::string path = SideFilePath(dir.File("Run"), ".mk2");
+    mxgen::WriteMarksFile(path, UnplacedMarks(), true);
+    const std::string before = test::ReadFileBytes(path);
+    CMXReportData data;
+    ASSERT_TRUE(data.OpenFolder(nullptr, dir.File("Run"), false, 4, nullptr));
+    CMarkData marks;
+    std::string problem;
+    {
+        ScopedFileFault failing([](FileOperation operation, const std::string& file) {
+            return operation == FileOperation::Read && file.find(".DAT") != std::string::npos ? EIO : 0;
+        });
+        EXPECT_TRUE(marks.Load(dir.File("Run"), data, nullptr, problem));
+    }
+    EXPECT_NE(problem.find("could not be placed"), std::string::npos) << problem;
+    EXPECT_NE(problem.find(std::strerror(EIO)), std::string::npos) << problem;
+    EXPECT_TRUE(marks.Records().empty());
+    EXPECT_EQ(marks.Times(), UnplacedMarks().times);
     EXPECT_EQ(test::ReadFileBytes(path), before);
 }
 

@@ -34,6 +34,8 @@ struct BinCase {
     size_t current;
 };
 
+void PrintTo(const BinCase& c, std::ostream* os) { *os << c.name; }
+
 class MonitDataGraph : public ::testing::TestWithParam<BinCase> {};
 
 TEST_P(MonitDataGraph, Bins)
@@ -76,6 +78,8 @@ struct ChunkCase {
     int highBit, width;
     int64_t value;
 };
+
+void PrintTo(const ChunkCase& c, std::ostream* os) { *os << c.name; }
 
 class MonitDataVariable : public ::testing::TestWithParam<ChunkCase> {};
 

@@ -4,6 +4,7 @@
 
 #include "report/DataFileHeaderLayout.h"
 #include "report/ReadAheadBlocks.h"
+#include "platform/Exceptions.h"
 
 #include "support/HexFixture.h"
 #include "support/TempDir.h"
@@ -85,11 +86,13 @@ TEST(ReadAheadBlocks, StopsWhereTheFileEnds)
     EXPECT_TRUE(past.Next().empty());
 }
 
-TEST(ReadAheadBlocks, AnUnreadableFileEndsAtOnce)
+// A read error reaches the consumer as the error it is, not as an early
+// end: the records after it are unknown, not absent. The end follows it.
+TEST(ReadAheadBlocks, AReadErrorReachesTheConsumer)
 {
     DataFile closed;  // reads fail: no file behind it
     ReadAheadBlocks blocks(closed, 0, 1000, 16);
-    EXPECT_TRUE(blocks.Next().empty());
+    EXPECT_THROW(blocks.Next(), FileException);
     EXPECT_TRUE(blocks.Next().empty());
 }
 

@@ -90,7 +90,7 @@ TEST_P(ReportDataDecode, EveryRecordOfAScaleReportDecodesAndBinds)
     EXPECT_GT(previousTime, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ReportDataDecode, ::testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Formats, ReportDataDecode, ::testing::Values(1, 2, 3, 4, 5), ::testing::PrintToStringParamName());
 
 // Numbered records name their step by test point number: the binding gives
 // that step, its function's source key and the step key of the step itself.

@@ -27,6 +27,8 @@ struct WindowCase {
     size_t window;
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
 class ReportDataWindows : public ::testing::TestWithParam<WindowCase> {};
 
 // Every read pattern (forwards, backwards, jumps of one, two and many
@@ -86,16 +88,35 @@ TEST(ReportDataWindowEdges, RecordAfterTheFirstWindowAndFirstOfTheSecondFile)
     EXPECT_EQ(record.TimeStamp(), CountedTime(99));
 }
 
-// A file shorter than its header says: its missing records fail to read,
-// the records of the next file still read.
-TEST(ReportDataWindowEdges, ShortFileFailsOnlyItsMissingRecords)
+// A file shorter than its header says counts the records it holds; the
+// next file's records follow them.
+TEST(ReportDataWindowEdges, ShortFileCountsTheRecordsItHolds)
 {
     TempDir dir;
     WriteCountedReport(dir.File("R"), {1000, 50});
     std::string first = mxgen::DataFilePath(dir.File("R"), 0);
-    ASSERT_EQ(::truncate(first.c_str(), 512 + 16 * 600), 0);
+    ASSERT_EQ(::truncate(first.c_str(), 512 + 16 * 600 + 9), 0);
     CMXReportData data;
     ASSERT_TRUE(data.OpenFolder(nullptr, dir.File("R"), false, 64, nullptr));
+    ASSERT_EQ(data.TotalRecords(), 650u);
+    MXRecord record;
+    ASSERT_TRUE(data.ReadRecord(RecordNumber(599), record));
+    EXPECT_EQ(record.TimeStamp(), CountedTime(599));
+    ASSERT_TRUE(data.ReadRecord(RecordNumber(600), record));
+    EXPECT_EQ(record.TimeStamp(), CountedTime(1000));
+    EXPECT_FALSE(data.ReadRecord(RecordNumber(650), record));
+    EXPECT_TRUE(data.ReadRecord(RecordNumber(5), record));
+}
+
+// A file cut short after the report was opened: its missing records fail to
+// read, the records of the next file still read.
+TEST(ReportDataWindowEdges, FileCutAfterOpeningFailsOnlyItsMissingRecords)
+{
+    TempDir dir;
+    WriteCountedReport(dir.File("R"), {1000, 50});
+    CMXReportData data;
+    ASSERT_TRUE(data.OpenFolder(nullptr, dir.File("R"), false, 64, nullptr));
+    ASSERT_EQ(::truncate(mxgen::DataFilePath(dir.File("R"), 0).c_str(), 512 + 16 * 600), 0);
     ASSERT_EQ(data.TotalRecords(), 1050u);
     MXRecord record;
     EXPECT_TRUE(data.ReadRecord(RecordNumber(599), record));
@@ -103,7 +124,6 @@ TEST(ReportDataWindowEdges, ShortFileFailsOnlyItsMissingRecords)
     EXPECT_FALSE(data.ReadRecord(RecordNumber(999), record));
     ASSERT_TRUE(data.ReadRecord(RecordNumber(1000), record));
     EXPECT_EQ(record.TimeStamp(), CountedTime(1000));
-    EXPECT_TRUE(data.ReadRecord(RecordNumber(5), record));
 }
 
 TEST(ReportDataRows, WithoutFilterRowsAreRecords)

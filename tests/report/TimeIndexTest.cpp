@@ -6,6 +6,7 @@
 #include "report/ReportFolder.h"
 #include "report/ReportTimeIndex.h"
 #include "report/TimeIndexFile.h"
+#include "platform/FileIo.h"
 #include "platform/Exceptions.h"
 
 #include "mxgen/ReportWriter.h"
@@ -17,6 +18,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace lumo {
 namespace {
@@ -307,6 +311,31 @@ TEST(TimeIndex, UnwritableTimeIndexFileLeavesTheReportWithoutIndex)
     for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(report.folder))
         ++entries;
     EXPECT_EQ(entries, 2u);  // the data file and the folder named like the index
+}
+
+// A full disk: the user is told, the index is empty, the time index file of
+// an earlier open stays as it was and no temporary file is left.
+TEST(TimeIndex, AFullDiskLeavesTheOldFileAndNoTemporaryFile)
+{
+    ScriptedReport report("tttt");
+    ReportTimeIndex index;
+    ASSERT_TRUE(index.BuildAndStore(report.files, report.folder, nullptr, nullptr));
+    const std::string before = test::ReadFileBytes(TimeIndexFilePath(report.folder));
+    RecordingNotifier notifier;
+    {
+        ScopedFileFault full([](FileOperation operation, const std::string&) {
+            return operation == FileOperation::Write ? ENOSPC : 0;
+        });
+        EXPECT_FALSE(index.BuildAndStore(report.files, report.folder, nullptr, &notifier));
+    }
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_NE(notifier.messages[0].find(std::strerror(ENOSPC)), std::string::npos) << notifier.messages[0];
+    EXPECT_TRUE(index.Items().empty());
+    EXPECT_EQ(test::ReadFileBytes(TimeIndexFilePath(report.folder)), before);
+    size_t entries = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(report.folder))
+        ++entries;
+    EXPECT_EQ(entries, 2u);  // the data file and the time index
 }
 
 TEST(TimeIndex, LinkInPlaceOfTheFileIsReplacedNotFollowed)

@@ -30,6 +30,21 @@ std::string ReadFileBytes(const std::string& path)
     return out.str();
 }
 
+std::vector<std::string> UnnamedOpenFiles(const std::string& folder)
+{
+    const std::string deleted = " (deleted)";
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+        if (error || target.rfind(folder + "/", 0) != 0 || target.size() < folder.size() + 1 + deleted.size() ||
+            target.compare(target.size() - deleted.size(), deleted.size(), deleted) != 0)
+            continue;
+        names.push_back(target.substr(folder.size() + 1, target.size() - folder.size() - 1 - deleted.size()));
+    }
+    return names;
+}
+
 void WriteFileBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
