@@ -1,6 +1,7 @@
 #include "cli/ColumnText.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace lumo::cli {
 namespace {
@@ -13,6 +14,13 @@ size_t ShownWidth(const std::string& text)
 }
 
 }  // namespace
+
+std::string FormattedNumber(const char* format, double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
 
 void ColumnText::Print(std::ostream& out) const
 {

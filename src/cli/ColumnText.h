@@ -9,6 +9,9 @@
 
 namespace lumo::cli {
 
+// A number for a cell, printed with a printf format for one double ("%.1f").
+std::string FormattedNumber(const char* format, double value);
+
 class ColumnText {
 public:
     enum class Align { Left, Right };

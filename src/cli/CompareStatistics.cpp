@@ -4,8 +4,6 @@
 #include "compare/CFuncCompareList.h"
 #include "report/TimeText.h"
 
-#include <cstdio>
-
 namespace lumo::cli {
 namespace {
 
@@ -19,13 +17,6 @@ const char* VerdictName(Verdict verdict)
     case Verdict::kNoChange: return "none";
     default: return nullptr;
     }
-}
-
-std::string Number(const char* format, double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 // A signed time: "+1,230ns" or "-40ns".
@@ -95,9 +86,9 @@ void PrintStatisticsText(std::ostream& out, const CFuncCompareList& list, const 
         AddSideCells(cells, result.comparison.sides[1], timeUnit);
         if (result.Tested()) {
             cells.push_back(ShiftText(result.comparison.medianShift, timeUnit));
-            cells.push_back(Number("%+.3f", result.comparison.test.cliffsDelta));
-            cells.push_back(Number("%.3g", result.comparison.test.p));
-            cells.push_back(Number("%.3g", result.adjustedP));
+            cells.push_back(FormattedNumber("%+.3f", result.comparison.test.cliffsDelta));
+            cells.push_back(FormattedNumber("%.3g", result.comparison.test.p));
+            cells.push_back(FormattedNumber("%.3g", result.adjustedP));
             cells.push_back(result.verdict == Verdict::kNoChange ? "no change" : VerdictName(result.verdict));
         } else {
             cells.insert(cells.end(), {"-", "-", "-", "-", "-"});

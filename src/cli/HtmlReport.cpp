@@ -1,11 +1,10 @@
 #include "cli/HtmlReport.h"
 
+#include "cli/ColumnText.h"
 #include "cli/CoverageText.h"
 #include "cli/MarkupText.h"
 #include "compare/CoverageDifference.h"
 #include "report/TimeText.h"
-
-#include <cstdio>
 
 namespace lumo::cli {
 namespace {
@@ -30,13 +29,6 @@ figure { margin: 0.5em 0 1.2em 0; } figcaption { font-weight: bold; }
 std::string E(const std::string& text)
 {
     return MarkupEscape(text);
-}
-
-std::string Number(const char* format, double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 std::string Cell(const std::string& text, bool numeric = false)
@@ -104,8 +96,8 @@ void WriteComparison(std::ostream& out, const HtmlReportContent& content)
         if (tested) {
             const int64_t shift = test->comparison.medianShift;
             out << Cell((shift > 0 ? "+" : "") + TimeText(shift, kProgramTimeUnit, true), true)
-                << Cell(Number("%.3g", test->adjustedP), true)
-                << Cell(Number("%+.3f", test->comparison.test.cliffsDelta), true);
+                << Cell(FormattedNumber("%.3g", test->adjustedP), true)
+                << Cell(FormattedNumber("%+.3f", test->comparison.test.cliffsDelta), true);
         } else {
             out << Cell("-", true) << Cell("-", true) << Cell("-", true);
         }

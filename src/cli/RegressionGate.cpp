@@ -1,22 +1,15 @@
 #include "cli/RegressionGate.h"
 
+#include "cli/ColumnText.h"
 #include "cli/CoverageText.h"
 #include "cli/MarkupText.h"
 #include "compare/CoverageDifference.h"
 #include "report/TimeText.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace lumo::cli {
 namespace {
-
-std::string Number(const char* format, double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 std::string RowDetails(const CFuncCompareListData& row, const RowSignificance* significance)
 {
@@ -26,8 +19,8 @@ std::string RowDetails(const CFuncCompareListData& row, const RowSignificance* s
     if (significance != nullptr && significance->Tested()) {
         const int64_t shift = significance->comparison.medianShift;
         text += "; median " + std::string(shift > 0 ? "+" : "") + TimeText(shift, kProgramTimeUnit, true) +
-                ", p adj. " + Number("%.3g", significance->adjustedP) + ", Cliff's delta " +
-                Number("%+.3f", significance->comparison.test.cliffsDelta);
+                ", p adj. " + FormattedNumber("%.3g", significance->adjustedP) + ", Cliff's delta " +
+                FormattedNumber("%+.3f", significance->comparison.test.cliffsDelta);
     }
     return text;
 }
