@@ -57,58 +57,31 @@ class RouteRecords {
 public:
     explicit RouteRecords(CMXReportDataEx& data) : m_data(data), m_stream(data) {}
 
-    bool Read(uint64_t r, MXRecord& record)
+    // The record, or null when it cannot be read.
+    const MXRecord* Read(uint64_t r)
     {
-        if (!m_have || r < m_number.Value())
-            return r < m_number.Value() && m_have ? m_data.ReadRecord(RecordNumber(r), record) : Advance(r, record);
-        return Advance(r, record);
+        if (const MXRecord* record = m_stream.Seek(RecordNumber(r)))
+            return record;
+        return m_data.ReadRecord(RecordNumber(r), m_record) ? &m_record : nullptr;
     }
 
 private:
-    bool Advance(uint64_t r, MXRecord& record)
-    {
-        while (!m_have || m_number.Value() < r) {
-            if (!m_stream.Next(m_record, m_number))
-                return m_data.ReadRecord(RecordNumber(r), record);
-            m_have = true;
-        }
-        if (m_number.Value() != r)  // the stream passed a part of a file it could not read
-            return m_data.ReadRecord(RecordNumber(r), record);
-        record = m_record;
-        return true;
-    }
-
     CMXReportDataEx& m_data;
     ReportRecordStream m_stream;
     MXRecord m_record;
-    RecordNumber m_number;
-    bool m_have = false;
 };
 
-// Route items read a block at a time.
-class RouteItems {
-public:
-    explicit RouteItems(CRoutedItemList& route) : m_route(route), m_block(kBlockItems) {}
+// What the walk needs of one route item, looked up a block of items ahead.
+struct ResolvedItem {
+    const StepRuntime* runtime = nullptr;  // null: the record names no step
+    uint64_t record = 0;                   // full record number
+    uint32_t stepFunction = 0;             // route list id of the step's function
+    uint16_t hot = 0;                      // the step entry's bits
 
-    bool Read(uint64_t k, stRoutedItem& item)
-    {
-        if (k < m_first || k >= m_first + m_count) {
-            m_first = k;
-            m_count = m_route.ReadRange(k, m_block.data(), kBlockItems);
-            if (m_count == 0)
-                return false;
-        }
-        item = m_block[size_t(k - m_first)];
-        return true;
-    }
-
-private:
-    static constexpr uint64_t kBlockItems = 4096;
-    CRoutedItemList& m_route;
-    std::vector<stRoutedItem> m_block;
-    uint64_t m_first = 0;
-    uint64_t m_count = 0;
+    bool Has(StepEntry::Hot bit) const { return (hot & bit) != 0; }
 };
+
+constexpr uint64_t kBlockItems = 4096;
 
 void Resume(CNetTimeItem* activation, uint64_t time)
 {
@@ -161,74 +134,94 @@ NetTimeResult RunNetTimePass(CMXReportDataEx& data, CRAProject& project, CRouted
     };
 
     Activations activations;
-    RouteItems routeItems(route);
     RouteRecords records(data);
+    std::vector<stRoutedItem> block(kBlockItems);
+    std::vector<ResolvedItem> resolved(kBlockItems);
     uint32_t previous = 0;       // function id of the previous route item
     uint64_t lastRecord = 0;     // full number of the previous item's record
     const uint64_t items = route.Count();
-    for (uint64_t k = 0; k < items; ++k) {
-        stRoutedItem item;
-        if (!routeItems.Read(k, item))
+    for (uint64_t first = 0; first < items;) {
+        const uint64_t got = route.ReadRange(first, block.data(), std::min(kBlockItems, items - first));
+        if (got == 0)
             return NetTimeResult::kReadFailed;
-        ++count.routeItems;
-        // Items carry the low 32 bits; they ascend but for a few records
-        // (a kernel chunk names its task at its opening record).
-        const uint64_t r = lastRecord + uint64_t(int64_t(int32_t(item.recordNumber - uint32_t(lastRecord))));
-        lastRecord = r;
-        const uint64_t t = item.time;
-        const uint32_t f = item.function;
-        MXRecord record;
-        if (!records.Read(r, record))
-            return NetTimeResult::kReadFailed;
-        // The step's table entry says all but the keys of a call's table record.
-        const StepEntry& u = steps.FindEntry(record);
-        if (u.runtime == nullptr) {
-            ++count.itemsWithoutStep;
-        } else {
-            const uint32_t fu = functionIdOf(u);
-            bool exit = u.Has(StepEntry::kFuncOut);
-            bool entry = u.Has(StepEntry::kFuncIn);
-            CNetTimeItem* paused = activations.Find(previous);
-            if (paused != nullptr && paused->running) {
-                paused->netTime += t - paused->resumeTime;
-                paused->running = false;
-                // The return written at the record that entered the function
-                // (a step that is both FuncIn and FuncOut) ends the call. A
-                // plain FuncIn is no return, even when a second item names
-                // its function at the same record (the route's final item).
-                if (u.Has(StepEntry::kFuncOut) && paused->startRecord == r && previous == fu) {
-                    entry = false;
-                    exit = true;
-                }
-            }
-            if (entry) {
-                if (f != 0)
-                    activations.Put(f, {functionOf(f), r, t, 0, true, true});
-            } else if (exit) {
-                if (CNetTimeItem* q = activations.Find(fu)) {
-                    const uint64_t net = q->netTime + (q->running ? t - q->resumeTime : 0);
-                    if (q->entered) {
-                        if (!table.AddRecord(uint32_t(r), int64_t(net), u.runtime->sourceKey, u.runtime->number,
-                                             uint32_t(q->startRecord), false))
-                            return NetTimeResult::kWriteFailed;
-                        ++count.calls;
+        // First the record and step of every item of the block: lookups that
+        // do not depend on each other, so the processor overlaps their waits.
+        size_t ready = 0;
+        for (; ready < got; ++ready) {
+            // Items carry the low 32 bits; they ascend but for a few records
+            // (a kernel chunk names its task at its opening record).
+            const uint64_t r =
+                lastRecord + uint64_t(int64_t(int32_t(block[ready].recordNumber - uint32_t(lastRecord))));
+            lastRecord = r;
+            const MXRecord* record = records.Read(r);
+            if (record == nullptr)
+                break;
+            // The step's table entry says all but the keys of a call's table
+            // record. (Asking for the function id of every step costs less
+            // than a branch on the step's kind.)
+            const StepEntry& u = steps.FindEntry(*record);
+            resolved[ready] = {u.runtime, r, u.runtime != nullptr ? functionIdOf(u) : 0, u.hot};
+        }
+        // Then the activations, in route order.
+        for (size_t i = 0; i < ready; ++i) {
+            ++count.routeItems;
+            const ResolvedItem& u = resolved[i];
+            const uint64_t r = u.record;
+            const uint64_t t = block[i].time;
+            const uint32_t f = block[i].function;
+            if (u.runtime == nullptr) {
+                ++count.itemsWithoutStep;
+            } else {
+                const uint32_t fu = u.stepFunction;
+                bool exit = u.Has(StepEntry::kFuncOut);
+                bool entry = u.Has(StepEntry::kFuncIn);
+                CNetTimeItem* paused = activations.Find(previous);
+                if (paused != nullptr && paused->running) {
+                    paused->netTime += t - paused->resumeTime;
+                    paused->running = false;
+                    // The return written at the record that entered the function
+                    // (a step that is both FuncIn and FuncOut) ends the call. A
+                    // plain FuncIn is no return, even when a second item names
+                    // its function at the same record (the route's final item).
+                    if (u.Has(StepEntry::kFuncOut) && paused->startRecord == r && previous == fu) {
+                        entry = false;
+                        exit = true;
                     }
-                    activations.Remove(fu);
                 }
-                Resume(activations.Find(f), t);
-            } else if (f != 0) {
-                if (CNetTimeItem* a = activations.Find(f))
-                    Resume(a, t);
-                else
-                    activations.Put(f, {functionOf(f), r, t, 0, true, false});
+                if (entry) {
+                    if (f != 0)
+                        activations.Put(f, {functionOf(f), r, t, 0, true, true});
+                } else if (exit) {
+                    if (CNetTimeItem* q = activations.Find(fu)) {
+                        const uint64_t net = q->netTime + (q->running ? t - q->resumeTime : 0);
+                        if (q->entered) {
+                            if (!table.AddRecord(uint32_t(r), int64_t(net), u.runtime->sourceKey,
+                                                 u.runtime->number, uint32_t(q->startRecord), false))
+                                return NetTimeResult::kWriteFailed;
+                            ++count.calls;
+                        }
+                        activations.Remove(fu);
+                    }
+                    Resume(activations.Find(f), t);
+                } else if (f != 0) {
+                    if (CNetTimeItem* a = activations.Find(f))
+                        Resume(a, t);
+                    else
+                        activations.Put(f, {functionOf(f), r, t, 0, true, false});
+                }
+            }
+            previous = f;
+            if (r >= nextProgress) {
+                if (progress != nullptr && !progress->Report(int(r * 100 / std::max<uint64_t>(total, 1))))
+                    return NetTimeResult::kCancelled;
+                nextProgress += progressStep;
             }
         }
-        previous = f;
-        if (r >= nextProgress) {
-            if (progress != nullptr && !progress->Report(int(r * 100 / std::max<uint64_t>(total, 1))))
-                return NetTimeResult::kCancelled;
-            nextProgress += progressStep;
+        if (ready < got) {
+            ++count.routeItems;  // the item whose record could not be read
+            return NetTimeResult::kReadFailed;
         }
+        first += got;
     }
     count.openAtEnd = activations.OpenEntered();
     return NetTimeResult::kOk;

@@ -25,6 +25,25 @@ public:
     // where a file ends before its record count or cannot be read: the
     // stream then goes on with the next file).
     bool Next(MXRecord& record, RecordNumber& number);
+    // The record with the number, found by reading on from the stream's
+    // place (whole blocks are skipped, records are not copied); the stream
+    // then stands at that record, so Next returns it and the same number is
+    // found again. Null when the number lies before that place, past the end
+    // or in a part of a file the stream could not read: the caller then reads
+    // it through the report data. The record stays valid until the stream
+    // moves on to another block.
+    const MXRecord* Seek(RecordNumber number)
+    {
+        const uint64_t n = number.Value();
+        while (m_pos >= m_valid || n >= m_blockFirst + m_valid) {
+            if (!Fill())
+                return nullptr;
+        }
+        if (n < m_blockFirst + m_pos)
+            return nullptr;
+        m_pos = static_cast<size_t>(n - m_blockFirst);
+        return &m_block[m_pos];
+    }
     uint64_t TotalRecords() const { return m_total; }
     // Why a file could not be opened or read; empty while none failed.
     const std::string& ReadError() const { return m_readError; }

@@ -7,6 +7,7 @@
 #include "project/CRAProfile.h"
 #include "report/CMXReportData.h"
 #include "report/ReportFolder.h"
+#include "report/ReportRecordStream.h"
 
 #include <random>
 #include <fcntl.h>
@@ -252,6 +253,61 @@ TEST(ReportDataOpen, FilterWithoutRecordTestIsNamedAndReportUnfiltered)
     EXPECT_FALSE(mgr.IsFiltered());
     EXPECT_EQ(mgr.Data().RowCount(), 500u);
     EXPECT_EQ(mgr.Problems().size(), 1u);
+}
+
+// The stream's forward lookup: across its blocks and files, again at the
+// same number, never backwards, and not in a part of a file it cannot read
+// (those a caller reads through the report data).
+TEST(ReportRecordStreamSeek, FindsForwardRecordsAndRefusesWhatItCannotRead)
+{
+    constexpr uint64_t kBlock = ReportRecordStream::kBlockRecords;
+    TempDir dir;
+    WriteCountedReport(dir.File("R"), {kBlock + 10, 1000, kBlock + 3});
+    CMXReportData data;
+    ASSERT_TRUE(data.OpenFolder(nullptr, dir.File("R"), false, 64, nullptr));
+    // Records 600.. of the second file go after opening.
+    ASSERT_EQ(::truncate(mxgen::DataFilePath(dir.File("R"), 1).c_str(), 512 + 16 * 600), 0);
+    const uint64_t secondFile = kBlock + 10;
+    const uint64_t third = secondFile + 1000;
+    const uint64_t total = third + kBlock + 3;
+    ASSERT_EQ(data.TotalRecords(), total);
+
+    ReportRecordStream stream(data);
+    struct Step {
+        uint64_t number;
+        bool found;
+    };
+    const Step steps[] = {
+        {0, true},  {5, true},  {5, true},  {4, false},  // again at 5, never behind it
+        {kBlock - 1, true}, {kBlock, true}, {kBlock + 9, true},  // a block border and a file's last record
+        {secondFile, true}, {secondFile + 599, true}, {secondFile + 600, false}, {third - 1, false},
+        {third + 1, true}, {third + kBlock + 1, true},  // a jump of a whole block
+        {total - 1, true}, {total, false},
+    };
+    for (const Step& step : steps) {
+        const MXRecord* record = stream.Seek(RecordNumber(step.number));
+        ASSERT_EQ(record != nullptr, step.found) << step.number;
+        if (record != nullptr) {
+            EXPECT_EQ(record->TimeStamp(), CountedTime(step.number)) << step.number;
+        }
+    }
+}
+
+TEST(ReportRecordStreamSeek, NextGoesOnFromTheRecordFound)
+{
+    TempDir dir;
+    WriteCountedReport(dir.File("R"), {100, 50});
+    CMXReportData data;
+    ASSERT_TRUE(data.OpenFolder(nullptr, dir.File("R"), false, 64, nullptr));
+    ReportRecordStream stream(data);
+    ASSERT_NE(stream.Seek(RecordNumber(99)), nullptr);
+    MXRecord record;
+    RecordNumber number;
+    for (uint64_t expected : {99, 100, 101}) {
+        ASSERT_TRUE(stream.Next(record, number));
+        EXPECT_EQ(number.Value(), expected);
+        EXPECT_EQ(record.TimeStamp(), CountedTime(expected));
+    }
 }
 
 }  // namespace
