@@ -57,7 +57,10 @@ struct CRAAnalyzer::Run {
     std::unique_ptr<PeriodMeasurement> period;
     std::unique_ptr<ExecTimeMeasurement> execTime;
     std::unique_ptr<ExecCountMeasurement> execCount;
-    HitChunk hits[2];
+    // The classifier fills one while the measurement threads work through
+    // those before it, so that no thread waits at every handover.
+    static constexpr size_t kHitChunks = 4;
+    HitChunk hits[kHitChunks];
     std::vector<std::unique_ptr<MeasurementThread>> workers;
 
     ~Run() { StopThreads(); }
@@ -250,10 +253,10 @@ bool CRAAnalyzer::StartThreads()
     return true;
 }
 
-bool CRAAnalyzer::WaitForWorkers()
+bool CRAAnalyzer::WaitForWorkers(size_t outstanding)
 {
     for (auto& worker : m_run->workers)
-        worker->WaitDone();
+        worker->WaitOutstandingBelow(outstanding + 1);
     for (auto& worker : m_run->workers) {
         if (worker->Failed()) {
             // A table that cannot take its records could not create its file.
@@ -271,21 +274,13 @@ bool CRAAnalyzer::RecordLoop(IProgress* progress)
     const uint64_t step = std::clamp<uint64_t>(run.total / 100, 1, kMaxProgressStep);
     uint64_t nextProgress = step;
     const std::string message = ResText(kProgressMessage);
-    int buffer = 0;
-    bool workersBusy = false;
-    // Hands the hits of a chunk to the measurement threads once they are
-    // done with the chunk before.
-    auto handOver = [&](const HitChunk& hits) {
-        if (workersBusy && !WaitForWorkers())
-            return false;
-        for (auto& worker : run.workers)
-            worker->Go(hits);
-        workersBusy = true;
-        return true;
-    };
+    constexpr size_t kChunks = Run::kHitChunks;
+    size_t handed = 0;  // chunks handed to the measurement threads
     // A run that stops part way measures what it classified up to there.
     auto stopAfter = [&](const HitChunk& hits, const std::string& text) {
-        if (handOver(hits) && WaitForWorkers())
+        for (auto& worker : run.workers)
+            worker->Go(hits);
+        if (WaitForWorkers(0))
             Fail(text);
         return false;
     };
@@ -299,7 +294,11 @@ bool CRAAnalyzer::RecordLoop(IProgress* progress)
         if (status == ReportChunkReader::Status::kReadFailed)
             return Fail(run.reader->Error());
 
-        HitChunk& hits = run.hits[buffer];
+        // The chunk handed kChunks handovers ago is reused: every thread
+        // must be done with it (threads work through their chunks in order).
+        if (handed >= kChunks && !WaitForWorkers(kChunks - 1))
+            return false;
+        HitChunk& hits = run.hits[handed % kChunks];
         hits.Clear();
         for (size_t done = 0; done < chunk.count;) {
             // Classify up to and including the record of the next progress update.
@@ -322,11 +321,11 @@ bool CRAAnalyzer::RecordLoop(IProgress* progress)
                 nextProgress += step;
             }
         }
-        if (!handOver(hits))
-            return false;
-        buffer ^= 1;
+        for (auto& worker : run.workers)
+            worker->Go(hits);
+        ++handed;
     }
-    return !workersBusy || WaitForWorkers();
+    return WaitForWorkers(0);
 }
 
 void CRAAnalyzer::PostPass()

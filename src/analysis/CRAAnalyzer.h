@@ -84,9 +84,9 @@ private:
     bool Fail(const std::string& text);
     bool StartThreads();
     bool RecordLoop(IProgress* progress);
-    // Waits for the measurement threads to finish their chunk; false (after
-    // Fail) when one of them failed.
-    bool WaitForWorkers();
+    // Waits until no measurement thread has more than `outstanding` chunks
+    // left to work on; false (after Fail) when one of them failed.
+    bool WaitForWorkers(size_t outstanding);
     void PostPass();
 
     CRAProject* m_project;

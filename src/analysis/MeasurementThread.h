@@ -1,11 +1,14 @@
 #pragma once
 // A thread that runs one or more measurements over each chunk of hits it is
-// given: idle (waiting for a chunk), busy, stopped. A failure in a
-// measurement sets the error flag; the thread then ignores further chunks.
+// given, in the order given: chunks queue up, so the classifier can run a
+// few chunks ahead instead of waiting for every handover. A failure in a
+// measurement sets the error flag; the thread then skips further chunks.
 
 #include "analysis/AnalysisHit.h"
 
 #include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -23,25 +26,30 @@ public:
 
     // Throws std::system_error when the thread cannot be started.
     void Start();
-    // Hands a chunk over; the chunk must stay untouched until WaitDone().
+    // Queues a chunk; it must stay untouched until the thread is done with
+    // it (WaitDone, or WaitOutstandingBelow says so).
     void Go(const HitChunk& hits);
-    void WaitDone();
-    // Ends the thread after its current chunk; waits for it.
+    // Waits until every chunk queued was processed.
+    void WaitDone() { WaitOutstandingBelow(1); }
+    // Waits until fewer than count chunks are queued or in work: the chunks
+    // queued before those are done with.
+    void WaitOutstandingBelow(size_t count);
+    // Ends the thread after the chunks queued; waits for it.
     void Stop();
 
-    bool Failed() const { return m_failed; }
+    bool Failed() const;
     // The table whose write failed, -1 for any other failure.
-    int FailedTable() const { return m_failedTable; }
+    int FailedTable() const;
 
 private:
     void Run();
 
     std::vector<IMeasurement*> m_measurements;
     std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    const HitChunk* m_chunk = nullptr;
-    bool m_busy = false;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;  // the thread waits for a chunk or the stop
+    std::condition_variable m_done;  // callers wait for chunks to be done
+    std::deque<const HitChunk*> m_queue;  // the front one is in work
     bool m_stop = false;
     bool m_failed = false;
     int m_failedTable = -1;
