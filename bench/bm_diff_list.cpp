@@ -136,8 +136,8 @@ int main(int argc, char** argv)
     std::printf("records1=%lld records2=%lld blocks=%zu startup_s=%.2f open_with_difference_s=%.2f "
                 "first_paint_ms=%.2f jump_last_ms=%.2f page_down_ms=%.2f next_difference_ms=%.2f step_ms=%.2f "
                 "peak_kb_before_difference=%ld peak_kb=%ld rss_kb_lists_start=%ld rss_kb_lists_end=%ld\n",
-                static_cast<long long>(tracer->Document().RecordCount(0)),
-                static_cast<long long>(tracer->Document().RecordCount(1)), tracer->Document().Items().size(), startup,
+                static_cast<long long>(tracer->Document().RowCount(0)),
+                static_cast<long long>(tracer->Document().RowCount(1)), tracer->Document().Items().size(), startup,
                 open, firstPaint, jumpLast, pageDown, nextDifference, stepForward, peakBeforeDiff,
                 bench::PeakResidentKb(), residentBefore, residentAfter);
     window.close();

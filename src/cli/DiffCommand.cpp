@@ -4,11 +4,15 @@
 //
 // Text output reads like a unified diff: a hunk per block, "@@ -P1,C1 +P2,C2
 // @@" with 0-based record positions, then the record texts of report #1
-// ("-") and of report #2 ("+").
+// ("-") and of report #2 ("+"). With --filter each report is compared
+// through the environment's saved view filter, as the difference step
+// tracer compares the rows its lists show: positions and counts are then
+// rows of the filtered view.
 
 #include "app/CRAEnvDataEx.h"
 #include "cli/CliFeedback.h"
 #include "cli/Command.h"
+#include "cli/FilterCommand.h"
 #include "cli/RecordLines.h"
 #include "cli/ReportSelection.h"
 #include "compare/CMXTestReportDiff.h"
@@ -45,13 +49,18 @@ public:
         app.add_flag("--exact", m_exact,
                      "search for a shortest edit script however long it takes (by default a search that "
                      "runs long finishes with a valid script that may be longer)");
+        app.add_flag("--filter", m_filter,
+                     "compare only the rows that pass each environment's saved view filter (positions are rows)");
     }
 
     int Run() override
     {
+        m_request.viewFilter = m_filter;
         OpenedReports opened(m_request);
         CLumoReport& report1 = opened.Report(0);
         CLumoReport& report2 = opened.Report(1);
+        ShowReportFiltered(report1, m_filter);  // throws when a saved filter cannot be applied
+        ShowReportFiltered(report2, m_filter);
         CMXReportDataEx& data1 = report1.ReportData()->Data();
         CMXReportDataEx& data2 = report2.ReportData()->Data();
 
@@ -79,10 +88,14 @@ public:
     }
 
 private:
+    static const char* Bool(bool value) { return value ? "true" : "false"; }
+
     static void WriteJson(const CMXTestReportDiff& diff, const std::vector<CDiffItem>& blocks)
     {
         std::cout << "{\"records1\":" << diff.FirstCount() << ",\"records2\":" << diff.SecondCount()
-                  << ",\"exact\":" << (diff.IsExact() ? "true" : "false") << ",\"blocks\":[";
+                  << ",\"filtered1\":" << Bool(!diff.FirstRows().RowsAreRecords())
+                  << ",\"filtered2\":" << Bool(!diff.SecondRows().RowsAreRecords())
+                  << ",\"exact\":" << Bool(diff.IsExact()) << ",\"blocks\":[";
         for (size_t i = 0; i < blocks.size(); ++i) {
             const CDiffItem& block = blocks[i];
             std::cout << (i ? "," : "") << "\n"
@@ -111,21 +124,25 @@ private:
         RecordLines lines1(opened.Report(0), settings);
         RecordLines lines2(opened.Report(1), settings);
         auto name = [](CLumoReport& report) { return report.EnvironmentName() + "/" + report.ReportName(); };
-        std::cout << "--- #1 " << name(opened.Report(0)) << " (" << diff.FirstCount() << " records)\n"
-                  << "+++ #2 " << name(opened.Report(1)) << " (" << diff.SecondCount() << " records)\n";
+        auto count = [](const DiffRowRange& rows) {
+            return std::to_string(rows.Count()) + (rows.RowsAreRecords() ? " records" : " filtered rows");
+        };
+        std::cout << "--- #1 " << name(opened.Report(0)) << " (" << count(diff.FirstRows()) << ")\n"
+                  << "+++ #2 " << name(opened.Report(1)) << " (" << count(diff.SecondRows()) << ")\n";
         for (const CDiffItem& block : blocks) {
             std::cout << "@@ -" << block.position1 << "," << block.count1 << " +" << block.position2 << ","
                       << block.count2 << " @@\n";
             for (int64_t i = 0; i < block.count1; ++i)
-                std::cout << '-' << lines1.Line(static_cast<uint64_t>(block.position1 + i)) << '\n';
+                std::cout << '-' << lines1.RowLine(RowNumber(uint64_t(block.position1 + i))) << '\n';
             for (int64_t i = 0; i < block.count2; ++i)
-                std::cout << '+' << lines2.Line(static_cast<uint64_t>(block.position2 + i)) << '\n';
+                std::cout << '+' << lines2.RowLine(RowNumber(uint64_t(block.position2 + i))) << '\n';
         }
     }
 
     ReportRequest m_request;
     OutputFormat m_format = OutputFormat::Text;
     bool m_exact = false;
+    bool m_filter = false;
 };
 
 }  // namespace

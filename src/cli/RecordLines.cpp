@@ -19,11 +19,24 @@ RecordLines::RecordLines(CLumoReport& report, const CRAEnvDataEx& settings)
 
 std::string RecordLines::Line(uint64_t record)
 {
+    return Text(RowNumber(record), RecordNumber(record));  // the unfiltered list: a row is its record
+}
+
+std::string RecordLines::RowLine(RowNumber row)
+{
+    const std::optional<RecordNumber> record = m_data.RowToRecord(row);
+    if (!record)
+        return std::to_string(row.Value()) + "  (unreadable)";
+    return Text(row, *record);
+}
+
+std::string RecordLines::Text(RowNumber rowNumber, RecordNumber record)
+{
     RecordRow row;
-    row.row = RowNumber(record);  // the unfiltered list: a row is its record
-    row.record = RecordNumber(record);
+    row.row = rowNumber;
+    row.record = record;
     if (!m_data.ReadRecord(row.record, row.bytes))
-        return std::to_string(record) + "  (unreadable)";
+        return std::to_string(record.Value()) + "  (unreadable)";
     std::string line;
     for (const std::string& cell : m_text.Texts(m_kinds, row))
         if (!cell.empty())

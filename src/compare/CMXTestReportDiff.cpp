@@ -16,22 +16,14 @@ namespace {
 constexpr int kFirstKeysEnd = 20;
 constexpr int kSecondKeysEnd = 40;
 
-int64_t RangeCount(const CReportSharedBase& data, int64_t start, int64_t end)
-{
-    const auto total = static_cast<int64_t>(data.TotalRecords());
-    if (end < 0 || end >= total)
-        end = total - 1;
-    return std::max<int64_t>(end - start + 1, 0);
-}
-
 // Equal runs of keys; with unconfirmed keys in play, each pair of records
 // with an unconfirmed key is compared record by record before it counts.
 template <bool kConfirm>
 struct ReportKeyRunner {
     diff::KeyRunner<uint32_t> keys;
     ReportRecordComparer* comparer = nullptr;
-    uint64_t start1 = 0;
-    uint64_t start2 = 0;
+    const DiffRowRange* rows1 = nullptr;
+    const DiffRowRange* rows2 = nullptr;
 
     int64_t operator()(int64_t i1, int64_t i2, int64_t limit) const
     {
@@ -40,7 +32,7 @@ struct ReportKeyRunner {
             for (int64_t t = 0; t < run; ++t) {
                 if (!RecordClassTable::IsUnconfirmed(keys.first[i1 + t]))
                     continue;
-                if (comparer->Compare(RecordNumber(start1 + i1 + t), RecordNumber(start2 + i2 + t)) != 0)
+                if (comparer->Compare(rows1->RecordAt(i1 + t), rows2->RecordAt(i2 + t)) != 0)
                     return t;
             }
         }
@@ -60,12 +52,10 @@ void CMXTestReportDiff::SetInputs(CRAProject* project1, CReportSharedBase* data1
     Reset();
     m_project1 = project1;
     m_data1 = data1;
-    m_start1 = static_cast<uint64_t>(std::max<int64_t>(start1, 0));
-    m_count1 = data1 != nullptr ? RangeCount(*data1, static_cast<int64_t>(m_start1), end1) : 0;
+    m_rows1 = data1 != nullptr ? DiffRowRange(*data1, start1, end1) : DiffRowRange();
     m_project2 = project2;
     m_data2 = data2;
-    m_start2 = static_cast<uint64_t>(std::max<int64_t>(start2, 0));
-    m_count2 = data2 != nullptr ? RangeCount(*data2, static_cast<int64_t>(m_start2), end2) : 0;
+    m_rows2 = data2 != nullptr ? DiffRowRange(*data2, start2, end2) : DiffRowRange();
 }
 
 void CMXTestReportDiff::Reset()
@@ -74,8 +64,7 @@ void CMXTestReportDiff::Reset()
     m_comparer.reset();
     m_project1 = m_project2 = nullptr;
     m_data1 = m_data2 = nullptr;
-    m_start1 = m_start2 = 0;
-    m_count1 = m_count2 = 0;
+    m_rows1 = m_rows2 = DiffRowRange();
 }
 
 ReportRecordComparer& CMXTestReportDiff::Comparer()
@@ -87,14 +76,12 @@ ReportRecordComparer& CMXTestReportDiff::Comparer()
 
 int CMXTestReportDiff::Compare(int64_t i1, int64_t i2)
 {
-    return Comparer().Compare(RecordNumber(m_start1 + static_cast<uint64_t>(i1)),
-                              RecordNumber(m_start2 + static_cast<uint64_t>(i2)));
+    return Comparer().Compare(m_rows1.RecordAt(i1), m_rows2.RecordAt(i2));
 }
 
 int CMXTestReportDiff::CompareFollowing(int64_t index1, int64_t index2)
 {
-    return Comparer().CompareFollowing(RecordNumber(m_start1 + static_cast<uint64_t>(index1)),
-                                       RecordNumber(m_start2 + static_cast<uint64_t>(index2)));
+    return Comparer().CompareFollowing(m_rows1.RecordAt(index1), m_rows2.RecordAt(index2));
 }
 
 bool CMXTestReportDiff::Search(const diff::SearchSetup& setup)
@@ -106,8 +93,8 @@ bool CMXTestReportDiff::Search(const diff::SearchSetup& setup)
     // Both work files first, so that one that cannot be made fails the run
     // before any record is read. Each deletes its file on the way out.
     const std::string folder = m_workFolder.empty() ? WorkFileFolder() : m_workFolder;
-    MappedWorkFile keyFile1(folder, kFirstKeysName, static_cast<uint64_t>(m_count1) * sizeof(uint32_t));
-    MappedWorkFile keyFile2(folder, kSecondKeysName, static_cast<uint64_t>(m_count2) * sizeof(uint32_t));
+    MappedWorkFile keyFile1(folder, kFirstKeysName, static_cast<uint64_t>(m_rows1.Count()) * sizeof(uint32_t));
+    MappedWorkFile keyFile2(folder, kSecondKeysName, static_cast<uint64_t>(m_rows2.Count()) * sizeof(uint32_t));
     const std::span<uint32_t> keys1 = keyFile1.As<uint32_t>();
     const std::span<uint32_t> keys2 = keyFile2.As<uint32_t>();
 
@@ -117,8 +104,8 @@ bool CMXTestReportDiff::Search(const diff::SearchSetup& setup)
         RecordClassifier classifier2(m_project2, m_data2->Header(), 1);
         ScaledProgress part1(whole, 0, kFirstKeysEnd);
         ScaledProgress part2(whole, kFirstKeysEnd, kSecondKeysEnd);
-        if (!RecordKeyBuilder(classifier1, table).Build(*m_data1, m_start1, keys1, part1) ||
-            !RecordKeyBuilder(classifier2, table).Build(*m_data2, m_start2, keys2, part2))
+        if (!RecordKeyBuilder(classifier1, table).Build(m_rows1, keys1, part1) ||
+            !RecordKeyBuilder(classifier2, table).Build(m_rows2, keys2, part2))
             return false;
     }
 
@@ -129,7 +116,7 @@ bool CMXTestReportDiff::Search(const diff::SearchSetup& setup)
     const diff::KeyRunner<uint32_t> keyRunner{keys1.data(), keys2.data()};
     if (!table.HasUnconfirmed())
         return diff::RunSearch(search, ReportKeyRunner<false>{keyRunner});
-    return diff::RunSearch(search, ReportKeyRunner<true>{keyRunner, &Comparer(), m_start1, m_start2});
+    return diff::RunSearch(search, ReportKeyRunner<true>{keyRunner, &Comparer(), &m_rows1, &m_rows2});
 }
 
 void CMXTestReportDiff::BuildResult(std::vector<CDiffItem>& items)

@@ -1,6 +1,7 @@
 #pragma once
-// The record difference of two test reports: which records of a range of
-// the first report and a range of the second differ, as blocks of a
+// The record difference of two test reports: which rows of a range of the
+// first report and a range of the second differ (rows are records, or with
+// a view filter in force the records that pass it, see DiffRowRange), as blocks of a
 // shortest edit script (or, when the search ran past its work budget, of a
 // valid script that may be longer: IsExact() tells; SetExactSearch(true)
 // forces the shortest). Records are compared by meaning (see RecordClass):
@@ -14,10 +15,10 @@
 // exist only during Run and are deleted on every way out of it (finished,
 // cancelled, failed). The search itself holds at most its node budget.
 //
-// Blocks carry 0-based record positions relative to the compared ranges,
-// kinds 1 (records only in the first range), 2 (only in the second) and 3
-// (changed), and the records of each side they cover; on a side with count
-// 0 the position is the record before which the block stands.
+// Blocks carry 0-based row positions relative to the compared ranges, kinds
+// 1 (rows only in the first range), 2 (only in the second) and 3 (changed),
+// and the rows of each side they cover; on a side with count 0 the position
+// is the row before which the block stands.
 //
 //   CMXTestReportDiff diff;
 //   diff.SetInputs(&project1, &data1, 0, -1, &project2, &data2, 0, -1);
@@ -26,6 +27,7 @@
 // A work file that cannot be made throws FileException out of Run.
 
 #include "compare/CDiffEngineBase.h"
+#include "compare/DiffRowRange.h"
 #include "compare/RecordClassTable.h"
 #include "report/RecordNumber.h"
 
@@ -52,9 +54,9 @@ public:
     CMXTestReportDiff();
     ~CMXTestReportDiff() override;
 
-    // Resets, then compares records start1..end1 of the first report with
-    // start2..end2 of the second. An end at or beyond the report's record
-    // count, or -1, means up to its last record.
+    // Resets, then compares rows start1..end1 of the first report with
+    // start2..end2 of the second. An end at or beyond the report's row
+    // count, or -1, means up to its last row.
     void SetInputs(CRAProject* project1, CReportSharedBase* data1, int64_t start1, int64_t end1,
                    CRAProject* project2, CReportSharedBase* data2, int64_t start2, int64_t end2);
     void Reset() override;
@@ -64,10 +66,13 @@ public:
     // Bounds the memory of the class table (see RecordClassTable).
     void SetClassTableLimit(size_t bytes) { m_classTableLimit = bytes; }
 
-    int64_t FirstCount() const { return m_count1; }
-    int64_t SecondCount() const { return m_count2; }
+    int64_t FirstCount() const { return m_rows1.Count(); }
+    int64_t SecondCount() const { return m_rows2.Count(); }
+    // The rows compared on each side.
+    const DiffRowRange& FirstRows() const { return m_rows1; }
+    const DiffRowRange& SecondRows() const { return m_rows2; }
 
-    // Record 0-based index1 of the first range against index2 of the second:
+    // Row 0-based index1 of the first range against index2 of the second:
     // 0 equal, 1 unequal.
     int CompareRecords(int64_t index1, int64_t index2) { return Compare(index1, index2); }
     // The data following those records: 0 equal, 1 unequal.
@@ -76,8 +81,8 @@ public:
 protected:
     bool HasFirstSequence() const override { return m_data1 != nullptr; }
     bool HasSecondSequence() const override { return m_data2 != nullptr; }
-    int64_t GetFirstCount() const override { return m_count1; }
-    int64_t GetSecondCount() const override { return m_count2; }
+    int64_t GetFirstCount() const override { return m_rows1.Count(); }
+    int64_t GetSecondCount() const override { return m_rows2.Count(); }
     int Compare(int64_t i1, int64_t i2) override;
     bool Search(const diff::SearchSetup& setup) override;
     // Positions become 0-based relative to the ranges.
@@ -88,12 +93,10 @@ private:
 
     CRAProject* m_project1 = nullptr;
     CReportSharedBase* m_data1 = nullptr;
-    uint64_t m_start1 = 0;
-    int64_t m_count1 = 0;
+    DiffRowRange m_rows1;
     CRAProject* m_project2 = nullptr;
     CReportSharedBase* m_data2 = nullptr;
-    uint64_t m_start2 = 0;
-    int64_t m_count2 = 0;
+    DiffRowRange m_rows2;
 
     std::string m_workFolder;
     size_t m_classTableLimit = RecordClassTable::kDefaultByteLimit;

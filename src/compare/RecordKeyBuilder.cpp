@@ -1,11 +1,13 @@
 #include "compare/RecordKeyBuilder.h"
 
+#include "compare/DiffRowRange.h"
 #include "compare/RecordClassTable.h"
 #include "platform/IProgress.h"
 #include "report/CReportSharedBase.h"
 #include "report/ReportRecordStream.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace lumo {
@@ -42,16 +44,88 @@ bool KeyedByStep(const RecordClass& recordClass)
            recordClass.kind == RecordClass::kUnpairedStep;
 }
 
+// Rows that are the records from the range's first on (no view filter):
+// the pass reads just those records.
+class ConsecutiveRows {
+public:
+    explicit ConsecutiveRows(const DiffRowRange& range)
+        : m_data(*range.Data()), m_first(range.FirstRow()), m_count(static_cast<uint64_t>(range.Count()))
+    {
+    }
+    CReportSharedBase& Data() const { return m_data; }
+    uint64_t FirstRecord() const { return m_first; }
+    // Whether a record read is a row of the range, and its index.
+    bool IndexOf(uint64_t record, uint64_t& index) const
+    {
+        index = record - m_first;
+        return index < m_count;
+    }
+    // Asked when a record is no row: whether every row has passed.
+    bool Done() const { return true; }
+    // Asked when a record is no row: where to read on when the next row is
+    // far ahead.
+    std::optional<uint64_t> FarAhead(uint64_t) const { return std::nullopt; }
+
+private:
+    CReportSharedBase& m_data;
+    uint64_t m_first;
+    uint64_t m_count;
+};
+
+// The rows of a view filter: the pass reads the records from the first row
+// on and keys those the filter index lists; across a long stretch without
+// rows (and without a step waiting for its data) it jumps ahead.
+class FilteredRows {
+public:
+    static constexpr uint64_t kJumpGap = 4 * ReportRecordStream::kBlockRecords;
+
+    explicit FilteredRows(const DiffRowRange& range) : m_data(*range.Data()), m_cursor(range) {}
+    CReportSharedBase& Data() const { return m_data; }
+    uint64_t FirstRecord() const { return m_cursor.HasRow() ? m_cursor.Record().Value() : m_data.TotalRecords(); }
+    bool IndexOf(uint64_t record, uint64_t& index)
+    {
+        // Rows whose records the pass never saw stay unreadable.
+        while (m_cursor.HasRow() && m_cursor.Record().Value() < record)
+            m_cursor.Advance();
+        if (!m_cursor.HasRow() || m_cursor.Record().Value() != record)
+            return false;
+        index = m_cursor.Index();
+        m_cursor.Advance();
+        return true;
+    }
+    bool Done() const { return !m_cursor.HasRow(); }
+    std::optional<uint64_t> FarAhead(uint64_t record) const
+    {
+        const uint64_t target = m_cursor.Record().Value();
+        return target > record + kJumpGap ? std::optional(target) : std::nullopt;
+    }
+
+private:
+    CReportSharedBase& m_data;
+    DiffRowCursor m_cursor;
+};
+
 }  // namespace
 
-bool RecordKeyBuilder::Build(CReportSharedBase& data, uint64_t start, std::span<uint32_t> keys, IProgress& progress)
+bool RecordKeyBuilder::Build(const DiffRowRange& rows, std::span<uint32_t> keys, IProgress& progress)
+{
+    if (rows.RowsAreRecords()) {
+        ConsecutiveRows consecutive(rows);
+        return BuildRows(consecutive, keys, progress);
+    }
+    FilteredRows filtered(rows);
+    return BuildRows(filtered, keys, progress);
+}
+
+template <typename Rows>
+bool RecordKeyBuilder::BuildRows(Rows& rows, std::span<uint32_t> keys, IProgress& progress)
 {
     const uint64_t count = keys.size();
     const CMXReportField& field = m_classifier.Field();
-    ReportRecordStream stream(data, RecordNumber(start));
+    std::optional<ReportRecordStream> stream(std::in_place, rows.Data(), RecordNumber(rows.FirstRecord()));
     FollowingData following;
     RecordClass pendingClass;
-    uint64_t pending = UINT64_MAX;  // the step record waiting for its following data
+    uint64_t pending = UINT64_MAX;  // the row of the step waiting for its following data
     auto finishPending = [&] {
         keys[pending] = m_table.KeyOf(pendingClass, following.Bytes());
         pending = UINT64_MAX;
@@ -60,20 +134,24 @@ bool RecordKeyBuilder::Build(CReportSharedBase& data, uint64_t start, std::span<
     StepKeyCache stepKeys;
     uint64_t next = 0;  // the next index without a key
     uint64_t nextReport = 0;
+    uint64_t adjacent = UINT64_MAX;  // the number of the record after the last one read
     MXRecord record;
     RecordNumber number;
-    while (stream.Next(record, number)) {
-        const uint64_t index = number.Value() - start;
+    while (stream->Next(record, number)) {
         if (pending != UINT64_MAX) {
             // A record that could not be read ends the data as well.
-            const bool adjacent = index == next;
-            if (!adjacent || following.Feed(field, record))
+            if (number.Value() != adjacent || following.Feed(field, record))
                 finishPending();
         }
-        if (index >= count) {
-            if (pending == UINT64_MAX)
-                break;
-            next = index + 1;
+        adjacent = number.Value() + 1;
+        uint64_t index;
+        if (!rows.IndexOf(number.Value(), index)) {
+            if (pending == UINT64_MAX) {
+                if (rows.Done())
+                    break;
+                if (const std::optional<uint64_t> ahead = rows.FarAhead(number.Value()))
+                    stream.emplace(rows.Data(), RecordNumber(*ahead));
+            }
             continue;
         }
         std::fill(keys.begin() + next, keys.begin() + index, RecordClassTable::kUnreadableKey);

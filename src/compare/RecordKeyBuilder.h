@@ -1,8 +1,10 @@
 #pragma once
-// Computes the record difference's key of every record of a range of one
-// report in one pass front to back (see RecordClassTable). A step whose data
-// follow its record gets its key once those data have passed, which may be
-// after the range's end.
+// Computes the record difference's key of every row of a range of one
+// report in one pass front to back over its records (see RecordClassTable).
+// A step whose data follow its record gets its key once those data have
+// passed, which may be after the range's end. The data that follow a step
+// are the report's records after it, whether or not the view filter shows
+// them as rows: they are the step's value.
 
 #include "compare/RecordClass.h"
 
@@ -11,7 +13,7 @@
 
 namespace lumo {
 
-class CReportSharedBase;
+class DiffRowRange;
 class IProgress;
 class RecordClassTable;
 
@@ -19,11 +21,14 @@ class RecordKeyBuilder {
 public:
     RecordKeyBuilder(RecordClassifier& classifier, RecordClassTable& table) : m_classifier(classifier), m_table(table) {}
 
-    // Writes the keys of records start .. start + keys.size() - 1 (0..100
+    // Writes the keys of the range's rows (keys.size() of them; 0..100
     // reported on progress); false when cancelled.
-    bool Build(CReportSharedBase& data, uint64_t start, std::span<uint32_t> keys, IProgress& progress);
+    bool Build(const DiffRowRange& rows, std::span<uint32_t> keys, IProgress& progress);
 
 private:
+    template <typename Rows>
+    bool BuildRows(Rows& rows, std::span<uint32_t> keys, IProgress& progress);
+
     RecordClassifier& m_classifier;
     RecordClassTable& m_table;
 };

@@ -1,5 +1,7 @@
 #include "report/CFilteredReportData.h"
 
+#include <algorithm>
+
 namespace lumo {
 
 void CFilteredReportData::Close()
@@ -35,6 +37,26 @@ std::optional<RowNumber> CFilteredReportData::RecordToRow(RecordNumber record)
     if (!found.found)
         return std::nullopt;
     return RowNumber(found.element);
+}
+
+size_t CFilteredReportData::RowRecords(RowNumber first, std::span<RecordNumber> out)
+{
+    if (!m_filtered)
+        return CReportSharedBase::RowRecords(first, out);
+    constexpr size_t kBlock = 1024;
+    stFilterIndex block[kBlock];
+    size_t filled = 0;
+    std::lock_guard lock(IndexLock());
+    while (filled < out.size()) {
+        const uint64_t want = std::min(out.size() - filled, kBlock);
+        const uint64_t got = m_filterIndex.GetRange(first.Value() + filled, block, want);
+        for (uint64_t i = 0; i < got; ++i)
+            out[filled + i] = RecordNumber(block[i].record);
+        filled += static_cast<size_t>(got);
+        if (got < want)
+            break;
+    }
+    return filled;
 }
 
 bool CFilteredReportData::CreateFilterIndex(const std::string& name, uint64_t pageSize)

@@ -26,6 +26,9 @@ public:
     uint64_t RowCount() const override;
     std::optional<RecordNumber> RowToRecord(RowNumber row) override;
     std::optional<RowNumber> RecordToRow(RecordNumber record) override;
+    bool RowsAreRecords() const override { return !m_filtered; }
+    // Reads the filter index a block at a time under the index lock.
+    size_t RowRecords(RowNumber first, std::span<RecordNumber> out) override;
 
     // Starts an empty filter index; rows then come only from it.
     bool CreateFilterIndex(const std::string& name = kFilterIndexName,

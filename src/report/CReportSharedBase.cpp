@@ -114,6 +114,15 @@ std::optional<RowNumber> CReportSharedBase::RecordToRow(RecordNumber record)
     return RowNumber(record.Value());
 }
 
+size_t CReportSharedBase::RowRecords(RowNumber first, std::span<RecordNumber> out)
+{
+    const uint64_t rows = RowCount();
+    const uint64_t count = first.Value() < rows ? std::min<uint64_t>(out.size(), rows - first.Value()) : 0;
+    for (uint64_t i = 0; i < count; ++i)
+        out[i] = RecordNumber(first.Value() + i);
+    return static_cast<size_t>(count);
+}
+
 bool CReportSharedBase::ReadRow(RowNumber row, MXRecord& out)
 {
     std::optional<RecordNumber> record = RowToRecord(row);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ public:
     virtual std::optional<RecordNumber> RowToRecord(RowNumber row);
     virtual std::optional<RowNumber> RecordToRow(RecordNumber record);
     bool ReadRow(RowNumber row, MXRecord& out);
+    // Whether row r is record r (no view filter in force).
+    virtual bool RowsAreRecords() const { return true; }
+    // The record numbers of rows first, first + 1, ... into out, in one go;
+    // how many were filled (fewer at the end of the rows).
+    virtual size_t RowRecords(RowNumber first, std::span<RecordNumber> out);
 
     // One record by its global number; false at or beyond the total or where
     // its file ends early. Safe from several threads.

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -102,6 +103,8 @@ TEST_F(ReportPairCommandsTest, DiffNamesTheRecordsThatDiffer)
     // The extra record is record 9 of Run2 (pass 1 starts at 7).
     EXPECT_EQ(blocks, (Json{{"records1", 21},
                             {"records2", 22},
+                            {"filtered1", false},
+                            {"filtered2", false},
                             {"exact", true},
                             {"blocks", {{{"kind", 2}, {"pos1", 9}, {"pos2", 9}, {"count1", 0}, {"count2", 1}}}}}));
     // Asking for the exact search changes nothing on a pair this short.
@@ -139,6 +142,44 @@ TEST_F(ReportPairCommandsTest, DiffTextShowsEachBlockWithTheRecordsOfBothSides)
     }
     EXPECT_EQ(minus, 0);
     EXPECT_EQ(plus, 1);
+}
+
+// With --filter both reports are compared through the environment's saved
+// view filter, row by row as the record lists show them: a record the
+// filter hides no longer makes a difference, and the counts are the rows
+// `records --filter` lists.
+TEST_F(ReportPairCommandsTest, DiffWithFilterComparesTheFilteredRows)
+{
+    WriteCalls("Run1", 300);
+    WriteCalls("Run2", 300, true);
+    const std::string filterFile = m_dir.File("filter.json");
+    std::ofstream(filterFile) << R"([{"kind":2,"on":true,"items":["a"]}])";
+    ASSERT_EQ(RunCommand(Mxlumo() + " filter " + m_project + " --env Env --set-from " + filterFile + " 2>&1").status, 0);
+
+    EXPECT_EQ(Run("diff", "Run1", "Run2", "--format json").status, 1) << "unfiltered, the extra record differs";
+    Output filtered = Run("diff", "Run1", "Run2", "--format json --filter");
+    EXPECT_EQ(filtered.status, 0) << filtered.text;
+    // a's entry, statement and exit in each of the three passes.
+    EXPECT_EQ(Json::parse(filtered.text, nullptr, false),
+              (Json{{"records1", 9}, {"records2", 9}, {"filtered1", true}, {"filtered2", true}, {"exact", true},
+                    {"blocks", Json::array()}}));
+    Output rows = RunCommand(Mxlumo() + " records " + m_project + " --env Env --report Run2 --filter --format json 2>&1");
+    ASSERT_EQ(rows.status, 0) << rows.text;
+    EXPECT_EQ(Json::parse(rows.text, nullptr, false)["totalRows"], 9);
+
+    // Report #2 a second time inside a: the filtered text names its rows' records.
+    WriteCalls("Run2", 300);
+    {
+        mxgen::RecordEncoder enc(4);
+        mxgen::DataFileWriter writer(
+            mxgen::DataFilePath((std::filesystem::path(m_envFolder) / "Run2").string(), 1), {});
+        writer.Add(enc.TestPoint(1, kABody, 7000));
+        writer.Close();
+    }
+    Output text = Run("diff", "Run1", "Run2", "--filter");
+    EXPECT_EQ(text.status, 1) << text.text;
+    EXPECT_THAT(text.text, HasSubstr("--- #1 Env/Run1 (9 filtered rows)\n+++ #2 Env/Run2 (10 filtered rows)\n"
+                                     "@@ -9,0 +9,1 @@\n+21 "));
 }
 
 TEST_F(ReportPairCommandsTest, BadRequestsEndWithStatusTwo)

@@ -199,22 +199,27 @@ TEST(ReportDiffTest, AsksBeforeComparingMoreThan131072Records)
     EXPECT_TRUE(CMXTestReportDiff::NeedsConfirmation(70000, 70000));
 }
 
+// Random records of every kind the comparison tells apart.
+void AddRandomRecords(RecordList& list, int count, std::mt19937& random)
+{
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int i = 0; i < count; ++i) {
+        switch (pick(6)) {
+        case 0: list.Performance(static_cast<uint32_t>(pick(3))); break;
+        case 1: list.WithData(pick(2) ? kVariable : kDecision, {static_cast<uint8_t>(pick(2))}); break;
+        case 2: list.Raw(list.Encoder().TestPoint(1, kNoStep, static_cast<uint64_t>(pick(2)))); break;
+        default: list.Step(static_cast<uint16_t>(kFuncIn + pick(3))); break;
+        }
+    }
+}
+
 // Random report pairs: the blocks must make a shortest edit script under the
 // record comparison, worked out here pair by pair.
 TEST(ReportDiffTest, BlocksMakeAShortestEditScriptOfRandomReports)
 {
     std::mt19937 random(11);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    auto randomRecords = [&](RecordList& list, int count) {
-        for (int i = 0; i < count; ++i) {
-            switch (pick(6)) {
-            case 0: list.Performance(static_cast<uint32_t>(pick(3))); break;
-            case 1: list.WithData(pick(2) ? kVariable : kDecision, {static_cast<uint8_t>(pick(2))}); break;
-            case 2: list.Raw(list.Encoder().TestPoint(1, kNoStep, static_cast<uint64_t>(pick(2)))); break;
-            default: list.Step(static_cast<uint16_t>(kFuncIn + pick(3))); break;
-            }
-        }
-    };
+    auto randomRecords = [&](RecordList& list, int count) { AddRandomRecords(list, count, random); };
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         RecordList first;
@@ -263,6 +268,85 @@ TEST(ReportDiffTest, BlocksMakeAShortestEditScriptOfRandomReports)
             EXPECT_EQ(edits, n1 + n2 - 2 * lcs[0][0]);
         }
     }
+}
+
+// With a view filter in force on one side or both, the difference aligns
+// the rows the lists show: it equals the difference of two unfiltered
+// reports that hold only those rows' records.
+TEST(ReportDiffTest, FilteredRowsCompareAsReportsOfOnlyThoseRecords)
+{
+    std::mt19937 random(23);
+    for (int round = 0; round < 8; ++round) {
+        RecordList first;
+        AddRandomRecords(first, 30 + static_cast<int>(random() % 30), random);
+        RecordList second;
+        AddRandomRecords(second, 5, random);
+        Records secondRecords = second.Get();
+        secondRecords.insert(secondRecords.end(), first.Get().begin() + 4, first.Get().end());
+        const Records written[2] = {first.Get(), secondRecords};
+        // Each side hides its own random third of the records the record test sees.
+        std::vector<bool> hidden[2];
+        for (int side = 0; side < 2; ++side)
+            for (size_t i = 0; i < written[side].size(); ++i)
+                hidden[side].push_back(random() % 3 == 0);
+        for (const bool filtered0 : {false, true}) {
+            for (const bool filtered1 : {false, true}) {
+                if (!filtered0 && !filtered1)
+                    continue;
+                SCOPED_TRACE("round " + std::to_string(round) + (filtered0 ? ", #1 filtered" : "") +
+                             (filtered1 ? ", #2 filtered" : ""));
+                ReportPair pair(written[0], written[1]);
+                const bool filtered[2] = {filtered0, filtered1};
+                for (int side = 0; side < 2; ++side)
+                    if (filtered[side])
+                        pair.Filter(side, [&hidden, side](uint64_t record) { return !hidden[side][record]; });
+                ReportPair shown(pair.Shown(0, written[0]), pair.Shown(1, written[1]));
+                ASSERT_LT(pair.data[filtered0 ? 0 : 1].RowCount(), written[filtered0 ? 0 : 1].size());
+                const std::vector<CDiffItem> expected = RunDiff(shown);
+                EXPECT_THAT(RunDiff(pair), ::testing::ElementsAreArray(expected));
+                EXPECT_THAT(RunDiff(pair, 0), ::testing::ElementsAreArray(expected)) << "with unconfirmed keys";
+                EXPECT_THAT(FilesIn(pair.WorkFolder()), IsEmpty());
+            }
+        }
+    }
+}
+
+// A filter that shows a few rows at both ends of a long report: the key pass
+// jumps over the stretch between them and still keys every row.
+TEST(ReportDiffTest, ASparseFilterKeysTheRowsOnBothSidesOfALongGap)
+{
+    constexpr uint64_t kGap = 300000;
+    auto report = [&](uint8_t lastValue) {
+        RecordList list;
+        list.Step(kFuncIn).WithData(kVariable, {1, 2, 3});
+        for (uint64_t i = 0; i < kGap; ++i)
+            list.Step(kStatement2);
+        list.Step(kStatement3).WithData(kVariable, {lastValue}).Step(kFuncOut);
+        return list.Get();
+    };
+    const Records written[2] = {report(7), report(8)};
+    ReportPair pair(written[0], written[1]);
+    constexpr uint64_t kHead = 3;  // in, variable, its one dump record
+    for (int side = 0; side < 2; ++side)
+        pair.Filter(side, [](uint64_t record) { return record < kHead || record >= kHead + kGap; });
+    ASSERT_EQ(pair.data[0].RowCount(), 7u);
+    EXPECT_THAT(RunDiff(pair), ElementsAre(Block(3, 4, 4, 2, 2)));
+    ReportPair shown(pair.Shown(0, written[0]), pair.Shown(1, written[1]));
+    EXPECT_THAT(RunDiff(shown), ElementsAre(Block(3, 4, 4, 2, 2)));
+}
+
+// A step's value is the data that follow its record in the report, also
+// when the filter shows no dump record: the steps' rows then differ.
+TEST(ReportDiffTest, StepsCompareTheirDataWhenTheFilterHidesTheDumpRecords)
+{
+    const Records first = RecordList().Step(kFuncIn).WithData(kVariable, {1, 2}).Step(kFuncOut).Get();
+    const Records second = RecordList().Step(kFuncIn).WithData(kVariable, {1, 9}).Step(kFuncOut).Get();
+    ReportPair pair(first, second);
+    for (int side = 0; side < 2; ++side)
+        pair.Filter(side, [](uint64_t) { return true; }, true);
+    ASSERT_EQ(pair.data[0].RowCount(), 3u);
+    EXPECT_THAT(RunDiff(pair), ElementsAre(Block(3, 1, 1, 1, 1)));
+    EXPECT_THAT(RunDiff(pair, 0), ElementsAre(Block(3, 1, 1, 1, 1)));
 }
 
 // A progress sink that notes, each time it is told about, the files in the

@@ -17,12 +17,14 @@
 #include "project/CRAProject.h"
 #include "project/ProjectFileReader.h"
 #include "report/CMXReportData.h"
+#include "report/IRecordFilterHook.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -88,6 +90,25 @@ inline void WriteRecords(const std::string& folder, const Records& records)
     writer.Close();
 }
 
+// A view filter that shows the records whose numbers keep() accepts; the
+// loader decides performance and dump records itself (they stay rows).
+class KeepRecordsHook : public IRecordFilterHook {
+public:
+    explicit KeepRecordsHook(std::function<bool(uint64_t)> keep) : m_keep(std::move(keep)) {}
+    FilterSwitches Switches() const override { return {}; }
+    bool NeedsBinding() const override { return false; }
+    void TestRecords(const FilterBatch& batch, uint8_t* pass) override
+    {
+        for (size_t i = 0; i < batch.count; ++i)
+            pass[i] = m_keep(batch.Number(i).Value()) ? 1 : 0;
+    }
+    bool ContextNumberPasses(int64_t) const override { return true; }
+    bool ContextNamePasses(int32_t) const override { return true; }
+
+private:
+    std::function<bool(uint64_t)> m_keep;
+};
+
 class ReportPair {
     TempDir m_dir;  // first: it outlives the open reports
 
@@ -132,6 +153,25 @@ public:
 
     // Made with the pair.
     std::string WorkFolder() const { return m_dir.File("work"); }
+
+    // Loads a side through a view filter that shows the records keep()
+    // accepts (and, with excludeDump, no dump record).
+    void Filter(int side, std::function<bool(uint64_t)> keep, bool excludeDump = false)
+    {
+        data[side].SetIndexTempFolder(m_dir.Path());
+        data[side].SetExcludeDump(excludeDump);
+        if (!data[side].SetViewFilter(std::make_unique<KeepRecordsHook>(std::move(keep))) ||
+            data[side].Load(nullptr) != 1)
+            throw std::runtime_error("the filter could not be loaded");
+    }
+    // The records a side's rows show, taken from the records it was written with.
+    Records Shown(int side, const Records& written)
+    {
+        Records shown;
+        for (uint64_t row = 0; row < data[side].RowCount(); ++row)
+            shown.push_back(written.at(data[side].RowToRecord(RowNumber(row)).value().Value()));
+        return shown;
+    }
 
     std::string projectFile;
     std::array<std::string, 2> folders;

@@ -2,11 +2,14 @@
 // the filter data the record test reads and the summary the lists show;
 // clearing; problems keep OK off; the preview equals the rows the report
 // shows through the filter; OK stores and reopens, Cancel changes nothing,
-// and report #2 of the same environment follows report #1.
+// report #2 of the same environment follows report #1, and the difference
+// tracer then aligns the filtered rows.
 
 #include "UiTestSupport.h"
 
 #include "app/CLumoReport.h"
+#include "compare/CMXTestReportDiff.h"
+#include "compare/ReportRecordComparer.h"
 #include "platform/ArchiveReader.h"
 #include "project/CRAFuncProp.h"
 #include "project/CRARepViewFilter.h"
@@ -17,6 +20,9 @@
 #include "ui/dialogs/ReportFilterEditor.h"
 #include "ui/dialogs/TimeRangeEditor.h"
 #include "ui/models/FilterConditionModel.h"
+#include "ui/models/RecordListModel.h"
+#include "ui/views/DiffListView.h"
+#include "ui/views/VirtualListView.h"
 #include "ui/windows/DiffStepTracerWindow.h"
 
 #include <QAction>
@@ -82,6 +88,55 @@ DiffStepTracerWindow* DifferenceTracer(MainWindow& window)
         if (auto* tracer = qobject_cast<DiffStepTracerWindow*>(sub->widget()))
             return tracer;
     return nullptr;
+}
+
+// The difference tracer aligns the rows the filters let through: its lists
+// show exactly those rows, its blocks are the core's difference of them, the
+// rows between blocks show equal records pair by pair, and the source views
+// show a step of the function the filter chose.
+void CheckTracerAlignsFilteredRows(DiffStepTracerWindow& tracer, const std::string& function)
+{
+    const CDiffStepTracerDoc& doc = tracer.Document();
+    QVERIFY(doc.IsBuilt());
+    CMXReportDataEx* data[2];
+    for (int side = 0; side < 2; ++side) {
+        data[side] = &doc.Report(side).ReportData()->Data();
+        QVERIFY(doc.IsFiltered(side));
+        QCOMPARE(doc.RowCount(side), int64_t(data[side]->RowCount()));
+        QVERIFY(doc.RowCount(side) < int64_t(data[side]->TotalRecords()));
+        auto* model = qobject_cast<RecordListModel*>(tracer.List()->List(side)->Model());
+        QVERIFY(model);
+        QCOMPARE(model->RowCount(), doc.RowCount(side));
+        for (qint64 row : {qint64(0), model->RowCount() / 2, model->RowCount() - 1})
+            QVERIFY(model->RecordOf(row) == data[side]->RowToRecord(RowNumber(uint64_t(row))));
+    }
+    CMXTestReportDiff diff;
+    diff.SetInputs(&doc.Report(0).Project(), data[0], 0, -1, &doc.Report(1).Project(), data[1], 0, -1);
+    QCOMPARE(int(diff.Run(nullptr, true)), int(CDiffEngineBase::kFinished));
+    QVERIFY(doc.Items() == diff.Items());
+    QVERIFY(!doc.Items().empty());
+    ReportRecordComparer comparer(&doc.Report(0).Project(), *data[0], &doc.Report(1).Project(), *data[1]);
+    int64_t left = 0;
+    int64_t right = 0;
+    auto equalUpTo = [&](int64_t leftEnd) {
+        for (; left < leftEnd; ++left, ++right)
+            QCOMPARE(comparer.Compare(*doc.RecordOfRow(0, left), *doc.RecordOfRow(1, right)), 0);
+    };
+    for (const CDiffItem& item : doc.Items()) {
+        QCOMPARE(item.position1 - left, item.position2 - right);
+        equalUpTo(item.position1);
+        left += item.count1;
+        right += item.count2;
+    }
+    QCOMPARE(doc.RowCount(0) - left, doc.RowCount(1) - right);
+    equalUpTo(doc.RowCount(0));
+    // The tracer opens at #1's first row with a step; #2's row beside it
+    // may be a record without one.
+    const std::optional<StepLocation> step = doc.CurrentStep(0);
+    QVERIFY(step && step->function);
+    QCOMPARE(step->function->Name(), function);
+    if (const std::optional<StepLocation> other = doc.CurrentStep(1); other && other->function)
+        QCOMPARE(other->function->Name(), function);
 }
 
 struct EditCase {
@@ -384,6 +439,7 @@ private slots:
         QVERIFY(second->ReportData()->IsFiltered());
         QVERIFY(QTest::qWaitFor([&] { return tracer.isNull(); }, 5000));
         QVERIFY(DifferenceTracer(*window) != nullptr);
+        CheckTracerAlignsFilteredRows(*DifferenceTracer(*window), "control");
         bool shown = false;
         for (QLabel* label : window->statusBar()->findChildren<QLabel*>())
             shown = shown || label->text().contains(QStringLiteral("filtered by Functions"));

@@ -258,7 +258,7 @@ private slots:
         Shell& shell = demo.Get();
         CDiffStepTracerDoc doc(*shell.reports.Slot(0), *shell.reports.Slot(1));
         QCOMPARE(QString::fromStdString(doc.Title()), QStringLiteral("ReportDiff: run1[reference run] -- run2[filter change]"));
-        QCOMPARE(doc.RecordCount(0), int64_t(demo.Demo().report1Records));
+        QCOMPARE(doc.RowCount(0), int64_t(demo.Demo().report1Records));
         const int questions = shell.notifier.UnattendedMessages();
         QCOMPARE(doc.Build(shell.runner, shell.notifier, demo.WorkFolder()), CDiffStepTracerDoc::BuildOutcome::Built);
         QCOMPARE(shell.notifier.UnattendedMessages(), questions);  // a few hundred records: no question

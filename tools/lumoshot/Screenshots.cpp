@@ -198,6 +198,29 @@ void TakeFilterShots(Shell& shell, MainWindow& window, Camera& camera, int& numb
     dialog.reject();
 }
 
+// Both reports through a view filter of the demo's function "control" (in
+// memory only: the workspace's stored filters stay as they are), then the
+// difference tracer on the filtered rows at its first difference.
+void TakeFilteredTracerShot(Shell& shell, MainWindow& window, Camera& camera, int& number)
+{
+    for (int side = 0; side < 2; ++side) {
+        CLumoReport* report = shell.reports.Slot(side);
+        if (report == nullptr || report->ViewFilter() == nullptr)
+            return;
+        CRARepViewFilter copy = *report->ViewFilter();
+        FilterDialog dialog(copy, FilterSetupFor(*report), &window);
+        dialog.SelectCondition(kFilterFunctions);
+        static_cast<ProjectChecklistEditor*>(dialog.Editor(kFilterFunctions))->Choose(QStringLiteral("control"));
+        *report->ViewFilter() = copy;
+        report->SetNeedsReopen(true);
+    }
+    window.RunCommand(MainWindow::kCmdShowReports);
+    if (auto* tracer = ActiveDocument<DiffStepTracerWindow>(window)) {
+        tracer->RunCommand(DiffStepTracerWindow::kCmdNextDifference);
+        camera.Take(window, QStringLiteral("%1-difference-tracer-filtered").arg(number++, 2, 10, QLatin1Char('0')));
+    }
+}
+
 }  // namespace
 
 QStringList TakeScreenshots(const Request& request)
@@ -298,6 +321,7 @@ QStringList TakeScreenshots(const Request& request)
     camera.Take(significance, name("significance-settings"));
     significance.close();
     TakeFilterShots(shell, window, camera, number);
+    TakeFilteredTracerShot(shell, window, camera, number);
     window.close();
     Settle();
     shell.app.ExitInstance();

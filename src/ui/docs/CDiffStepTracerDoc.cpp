@@ -36,8 +36,10 @@ CDiffStepTracerDoc::CDiffStepTracerDoc(CLumoReport& report1, CLumoReport& report
     : m_reports{&report1, &report2}, m_title(TitleOf(report1, report2))
 {
     for (int side = 0; side < 2; ++side)
-        if (CMXReportDataEx* data = OpenData(Report(side)))
-            m_counts[side] = static_cast<int64_t>(data->TotalRecords());
+        if (CMXReportDataEx* data = OpenData(Report(side))) {
+            m_counts[side] = static_cast<int64_t>(data->RowCount());
+            m_filtered[side] = !data->RowsAreRecords();
+        }
     m_alignment = DiffAlignment(m_items, m_counts[0], m_counts[1]);
 }
 
@@ -67,6 +69,7 @@ CDiffStepTracerDoc::BuildOutcome CDiffStepTracerDoc::Build(IJobRunner& runner, I
             progress.SetText(ResText(kTextProgress));
             CMXTestReportDiff diff;
             diff.SetWorkFolder(workFolder);
+            // All rows of each side: the records its view filter lets through.
             diff.SetInputs(&Report(0).Project(), data1, 0, -1, &Report(1).Project(), data2, 0, -1);
             const int run = diff.Run(&progress, true);
             items = diff.Items();
@@ -130,13 +133,20 @@ void CDiffStepTracerDoc::MoveToFirstStep(int limit)
     m_current = start;
 }
 
-std::optional<StepLocation> CDiffStepTracerDoc::CurrentStep(int side) const
+std::optional<RecordNumber> CDiffStepTracerDoc::RecordOfRow(int side, int64_t row) const
 {
     CMXReportDataEx* data = OpenData(Report(side));
-    const int64_t row = ShownRow(side);
-    if (data == nullptr || row < 0)
+    if (data == nullptr || row < 0 || row >= RowCount(side))
         return std::nullopt;
-    return LocateStep(*data, RecordNumber(static_cast<uint64_t>(row)));
+    return data->RowToRecord(RowNumber(static_cast<uint64_t>(row)));
+}
+
+std::optional<StepLocation> CDiffStepTracerDoc::CurrentStep(int side) const
+{
+    const std::optional<RecordNumber> record = RecordOfRow(side, ShownRow(side));
+    if (!record)
+        return std::nullopt;
+    return LocateStep(*OpenData(Report(side)), *record);
 }
 
 }  // namespace lumo::ui

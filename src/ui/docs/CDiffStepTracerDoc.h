@@ -4,9 +4,12 @@
 // counts both reports' records, asks before a large comparison, runs it on a
 // worker behind a progress window and keeps its blocks; a refused,
 // cancelled or failed comparison leaves the lists unaligned (no blocks, or
-// those found). Rows are records: row r of a list is record r of its report.
+// those found). Each list shows its report's rows: the records that pass
+// the report's view filter when one is in force, else every record; the
+// record difference aligns those rows.
 
 #include "ui/docs/DiffAlignment.h"
+#include "report/RecordNumber.h"
 #include "ui/docs/RecordStep.h"
 
 #include <cstdint>
@@ -41,8 +44,12 @@ public:
     const std::string& Title() const { return m_title; }
 
     CLumoReport& Report(int side) const { return *m_reports[side & 1]; }
-    // The records of a side's list (0 when its report data is not open).
-    int64_t RecordCount(int side) const { return m_counts[side & 1]; }
+    // The rows of a side's list (0 when its report data is not open).
+    int64_t RowCount(int side) const { return m_counts[side & 1]; }
+    // Whether a side's rows are its records passed through a view filter.
+    bool IsFiltered(int side) const { return m_filtered[side & 1]; }
+    // The record a row of a side's list shows.
+    std::optional<RecordNumber> RecordOfRow(int side, int64_t row) const;
 
     // Builds the record difference once; messages and the question go to
     // the notifier. Work files go to the folder (the settings folder when empty).
@@ -81,6 +88,7 @@ public:
 private:
     CLumoReport* m_reports[2];
     int64_t m_counts[2] = {0, 0};
+    bool m_filtered[2] = {false, false};
     std::string m_title;
     std::vector<CDiffItem> m_items;
     DiffAlignment m_alignment{m_items, 0, 0};

@@ -100,7 +100,7 @@ void DiffListView::SetContent(const CDiffStepTracerDoc* doc, RecordListModel* le
             return diffcolors::Tint(alignment.Items()[size_t(item)].kind, item == doc->CurrentItem());
         });
         m_lists[side]->SetModel(models[side]);
-        m_bars[side]->SetBlocks(&doc->Items(), doc->RecordCount(side));
+        m_bars[side]->SetBlocks(&doc->Items(), doc->RowCount(side));
     }
     m_strip->SetBlocks(&doc->Items());
     UpdateStrip();
@@ -172,7 +172,7 @@ void DiffListView::UpdateStrip()
     for (int side = 0; side < 2; ++side) {
         view.top[side] = m_lists[side]->TopRow();
         view.height[side] = m_lists[side]->viewport()->height();
-        view.count[side] = m_doc != nullptr ? m_doc->RecordCount(side) : 0;
+        view.count[side] = m_doc != nullptr ? m_doc->RowCount(side) : 0;
     }
     const int rowsTop = m_lists[0]->viewport()->mapTo(this, QPoint(0, 0)).y() - m_strip->y();
     m_strip->SetView(view, rowsTop);

@@ -152,7 +152,7 @@ void DiffStepTracerWindow::Open()
 {
     m_doc.Build(m_shell.runner, m_shell.notifier);
     for (int side = 0; side < 2; ++side)
-        m_models[side]->SetRows({0, m_doc.RecordCount(side), true});
+        m_models[side]->SetRows({0, m_doc.RowCount(side), false});
     m_list->SetContent(&m_doc, m_models[0].get(), m_models[1].get());
     m_doc.MoveToFirstStep();
     ShowCurrent(0, false);
@@ -275,10 +275,17 @@ void DiffStepTracerWindow::UpdateBar()
     QStringList rows;
     for (int side = 0; side < 2; ++side) {
         const qint64 row = m_doc.ShownRow(side);
-        rows << tr("#%1 record %2 of %3")
+        const QString shown = row >= 0 ? QLocale().toString(row + 1) : QStringLiteral("–");
+        const QString count = QLocale().toString(m_doc.RowCount(side));
+        if (!m_doc.IsFiltered(side)) {
+            rows << tr("#%1 record %2 of %3").arg(side + 1).arg(shown, count);
+            continue;
+        }
+        // Filtered rows: the row and the record it shows.
+        const std::optional<RecordNumber> record = m_doc.RecordOfRow(side, row);
+        rows << tr("#%1 row %2 of %3 (filtered), record %4")
                     .arg(side + 1)
-                    .arg(row >= 0 ? QLocale().toString(row + 1) : QStringLiteral("–"))
-                    .arg(QLocale().toString(m_doc.RecordCount(side)));
+                    .arg(shown, count, record ? QLocale().toString(qulonglong(record->Value())) : QStringLiteral("–"));
     }
     Bar()->SetTexts(state, rows.join(QStringLiteral("   ·   ")));
 }
