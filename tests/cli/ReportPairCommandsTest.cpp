@@ -167,7 +167,8 @@ TEST_F(ReportPairCommandsTest, DiffWithFilterComparesTheFilteredRows)
     ASSERT_EQ(rows.status, 0) << rows.text;
     EXPECT_EQ(Json::parse(rows.text, nullptr, false)["totalRows"], 9);
 
-    // Report #2 a second time inside a: the filtered text names its rows' records.
+    // One more statement of a in a second data file of report #2: the text
+    // names the row and its record (1-based: row 10 is record 22).
     WriteCalls("Run2", 300);
     {
         mxgen::RecordEncoder enc(4);
@@ -179,7 +180,7 @@ TEST_F(ReportPairCommandsTest, DiffWithFilterComparesTheFilteredRows)
     Output text = Run("diff", "Run1", "Run2", "--filter");
     EXPECT_EQ(text.status, 1) << text.text;
     EXPECT_THAT(text.text, HasSubstr("--- #1 Env/Run1 (9 filtered rows)\n+++ #2 Env/Run2 (10 filtered rows)\n"
-                                     "@@ -9,0 +9,1 @@\n+21 "));
+                                     "@@ -9,0 +9,1 @@\n+10 (22)  "));
 }
 
 TEST_F(ReportPairCommandsTest, BadRequestsEndWithStatusTwo)

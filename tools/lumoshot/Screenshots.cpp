@@ -215,7 +215,12 @@ void TakeFilteredTracerShot(Shell& shell, MainWindow& window, Camera& camera, in
         report->SetNeedsReopen(true);
     }
     window.RunCommand(MainWindow::kCmdShowReports);
-    if (auto* tracer = ActiveDocument<DiffStepTracerWindow>(window)) {
+    // The dialogs took the activation: look for the tracer among the documents.
+    DiffStepTracerWindow* tracer = nullptr;
+    for (QMdiSubWindow* sub : window.MdiArea()->subWindowList())
+        if (auto* found = qobject_cast<DiffStepTracerWindow*>(sub->widget()))
+            tracer = found;
+    if (tracer != nullptr) {
         tracer->RunCommand(DiffStepTracerWindow::kCmdNextDifference);
         camera.Take(window, QStringLiteral("%1-difference-tracer-filtered").arg(number++, 2, 10, QLatin1Char('0')));
     }

@@ -281,11 +281,13 @@ void DiffStepTracerWindow::UpdateBar()
             rows << tr("#%1 record %2 of %3").arg(side + 1).arg(shown, count);
             continue;
         }
-        // Filtered rows: the row and the record it shows.
+        // Filtered rows: the row and the record it shows, both counted from
+        // 1 as the lists' number column shows them.
         const std::optional<RecordNumber> record = m_doc.RecordOfRow(side, row);
         rows << tr("#%1 row %2 of %3 (filtered), record %4")
                     .arg(side + 1)
-                    .arg(shown, count, record ? QLocale().toString(qulonglong(record->Value())) : QStringLiteral("–"));
+                    .arg(shown, count,
+                         record ? QLocale().toString(qulonglong(record->Value() + 1)) : QStringLiteral("–"));
     }
     Bar()->SetTexts(state, rows.join(QStringLiteral("   ·   ")));
 }
