@@ -276,10 +276,14 @@ bool CRAAnalyzer::RecordLoop(IProgress* progress)
     const std::string message = ResText(kProgressMessage);
     constexpr size_t kChunks = Run::kHitChunks;
     size_t handed = 0;  // chunks handed to the measurement threads
-    // A run that stops part way measures what it classified up to there.
-    auto stopAfter = [&](const HitChunk& hits, const std::string& text) {
+    auto handOver = [&](const HitChunk& hits) {
         for (auto& worker : run.workers)
             worker->Go(hits);
+        ++handed;
+    };
+    // A run that stops part way measures what it classified up to there.
+    auto stopAfter = [&](const HitChunk& hits, const std::string& text) {
+        handOver(hits);
         if (WaitForWorkers(0))
             Fail(text);
         return false;
@@ -321,9 +325,7 @@ bool CRAAnalyzer::RecordLoop(IProgress* progress)
                 nextProgress += step;
             }
         }
-        for (auto& worker : run.workers)
-            worker->Go(hits);
-        ++handed;
+        handOver(hits);
     }
     return WaitForWorkers(0);
 }

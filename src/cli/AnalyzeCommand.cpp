@@ -38,7 +38,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kPeriodMode = 2;  // any mode but execution times
-constexpr int kNanoseconds = 0;  // the time unit of the text output
 
 struct Measurement {
     uint32_t record = 0;
@@ -83,14 +82,14 @@ void PrintHistogramText(const std::string& function, const Histogram& histogram)
     std::cout << "Function: " << function << " (" << histogram.kind << "), " << s.count << " measurements\n";
     if (s.count == 0)
         return;
-    auto ns = [](int64_t value) { return TimeText(value, kNanoseconds, true); };
+    auto ns = [](int64_t value) { return TimeText(value, kTimeUnitNs, true); };
     std::cout << "min " << ns(s.minimum) << "  p50 " << ns(s.p50) << "  p90 " << ns(s.p90) << "  p99 " << ns(s.p99)
               << "  p99.9 " << ns(s.p999) << "  max " << ns(s.maximum) << "\n";
     using Align = ColumnText::Align;
     ColumnText table({{"from [ns]", Align::Right}, {"to [ns]", Align::Right}, {"count", Align::Right}, {""}});
     const uint64_t fullest = *std::max_element(histogram.counts.begin(), histogram.counts.end());
     for (size_t i = 0; i < histogram.counts.size(); ++i)
-        table.Add({TimeText(histogram.bins.edges[i], kNanoseconds), TimeText(histogram.bins.edges[i + 1], kNanoseconds),
+        table.Add({TimeText(histogram.bins.edges[i], kTimeUnitNs), TimeText(histogram.bins.edges[i + 1], kTimeUnitNs),
                    std::to_string(histogram.counts[i]), Bar(histogram.counts[i], fullest)});
     table.Print(std::cout);
 }
@@ -307,7 +306,7 @@ private:
         if (measurements) {
             ColumnText table({{"record", Align::Right}, {"start", Align::Right}, {"value [ns]", Align::Right}});
             for (const Measurement& m : *measurements)
-                table.Add({std::to_string(m.record), std::to_string(m.start), TimeText(m.value, kNanoseconds)});
+                table.Add({std::to_string(m.record), std::to_string(m.start), TimeText(m.value, kTimeUnitNs)});
             table.Print(std::cout);
             return;
         }
@@ -324,7 +323,7 @@ private:
             for (const MeasurementFigures* figures : {&f.period, &f.exec}) {
                 cells.push_back(std::to_string(figures->count));
                 for (int64_t value : {figures->minimum, figures->maximum, figures->average})
-                    cells.push_back(figures->count != 0 ? TimeText(value, kNanoseconds) : "-");
+                    cells.push_back(figures->count != 0 ? TimeText(value, kTimeUnitNs) : "-");
             }
             table.Add(std::move(cells));
         }

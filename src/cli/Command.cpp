@@ -24,6 +24,15 @@ std::vector<CommandFactory>& CommandFactories()
     return factories;
 }
 
+void AddActModeOption(CLI::App& app, std::string& actMode)
+{
+    app.add_option("--act-mode", actMode,
+                   "the host edition whose settings are read: EV (MX70EV), desk (MX-Desk) or any other "
+                   "text for the standard edition (MX70)")
+        ->type_name("MODE")
+        ->default_str("EV");
+}
+
 CLI::Validator OneOf(const std::string& what, const std::vector<std::string>& words)
 {
     return CLI::Validator(

@@ -41,6 +41,10 @@ struct CommandRegistrar {
 // refused with "unknown format 'xml' (text, csv, json)".
 void AddFormatOption(CLI::App& app, OutputFormat& format, bool withCsv);
 
+// Adds "--act-mode MODE" (default EV): the host edition whose settings are
+// read, as MX-Lumo's second parameter names it.
+void AddActModeOption(CLI::App& app, std::string& actMode);
+
 // A check that takes only one of the words; another is refused with
 // "unknown <what> 'x' (a, b, c)".
 CLI::Validator OneOf(const std::string& what, const std::vector<std::string>& words);

@@ -23,20 +23,9 @@ const IFunctionStatistics& FunctionAnalysisStatistics(OpenedReports&, int)
     return statistics;
 }
 
-// Runs the sequence analysis of each report that has not run it yet.
 void RunSequenceAnalyses(OpenedReports& opened)
 {
-    CliProgress progress;
-    const int reports = opened.Reports().SameReportInBothSlots() ? 1 : 2;
-    for (int index = 0; index < reports; ++index) {
-        CLumoReport& report = opened.Report(index);
-        CollectingNotifier notifier;
-        if (!report.IsSequenceAnalysed() && !report.RunSequenceAnalysis(&notifier, &progress))
-            throw std::runtime_error(notifier.FailureText("the sequence analysis of report #" +
-                                                          std::to_string(index + 1) + " failed"));
-        for (const std::string& message : notifier.Messages())
-            PrintWarning(message);
-    }
+    opened.RunSequenceAnalyses();
 }
 
 // The net times of the calls in each report's sequence table.

@@ -8,6 +8,7 @@
 #include "analysis/SignificanceSettings.h"
 #include "compare/CFuncCompareList.h"
 #include "compare/FuncCompareSignificance.h"
+#include "report/TimeText.h"
 
 #include <cstdint>
 #include <optional>
@@ -65,7 +66,7 @@ struct ComparisonResult {
 };
 
 // The time unit of the list texts: nanoseconds, the lists' default.
-inline constexpr int kProgramTimeUnit = 0;
+inline constexpr int kProgramTimeUnit = kTimeUnitNs;
 
 // Runs the mode on the opened reports; throws on failure.
 void RunComparison(OpenedReports& opened, const CompareMode& mode, const CompareOptions& options,

@@ -2,6 +2,7 @@
 
 #include "app/ReportStepMatching.h"
 #include "cli/CliFeedback.h"
+#include "cli/Command.h"
 #include "platform/HostPath.h"
 #include "platform/INotifier.h"
 #include "project/ProjectPaths.h"
@@ -11,6 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace lumo::cli {
@@ -76,11 +78,7 @@ void AddReportOptions(CLI::App& app, ReportRequest& request, int reportCount)
 {
     request.count = reportCount == 2 ? 2 : 1;
     app.add_option("PROJECT_FILE", request.projectFile, "the host's project file")->required();
-    app.add_option("--act-mode", request.actMode,
-                   "the host edition whose settings are read: EV (MX70EV), desk (MX-Desk) or any other "
-                   "text for the standard edition (MX70)")
-        ->type_name("MODE")
-        ->default_str("EV");
+    AddActModeOption(app, request.actMode);
     const char* reportHelp = "report: #N (catalogue index from 1), a report name or a report folder path";
     if (request.count == 1) {
         app.add_option("--env", request.environment, "test environment name")->required();
@@ -192,6 +190,17 @@ private:
 
 namespace {
 
+// Runs an analysis with its messages kept: a failure throws them with the
+// failure's own text as one message; after a success each is a warning.
+void RunTelling(const std::function<bool(INotifier&)>& analysis, const std::function<std::string()>& failure)
+{
+    CollectingNotifier notifier;
+    if (!analysis(notifier))
+        throw std::runtime_error(notifier.FailureText(failure()));
+    for (const std::string& message : notifier.Messages())
+        PrintWarning(message);
+}
+
 // Both reports need an environment: from their own option or from --env.
 void CheckEnvironmentsGiven(const ReportRequest& request)
 {
@@ -244,8 +253,7 @@ void OpenedReports::WarnOfDamagedFiles(const ReportRequest& request)
     if (!settings.compareSettingsRead && std::filesystem::exists(settings.compareSettingsPath, error))
         PrintWarning("the compare settings " + settings.compareSettingsPath +
                      " could not be read; their defaults are used");
-    const int reports = m_reports.SameReportInBothSlots() ? 1 : 2;
-    for (int side = 0; side < reports; ++side) {
+    for (int side = 0; side < DistinctReports(); ++side) {
         CLumoReport& report = Report(side);
         // A command asked to filter says so itself, as its error.
         if (!request.viewFilter && report.FilterStatus() == FilterSettingsStatus::kDamaged)
@@ -261,12 +269,23 @@ OpenedReports::~OpenedReports() = default;
 void OpenedReports::RunFunctionAnalyses()
 {
     CliProgress progress;
-    const int reports = m_reports.SameReportInBothSlots() ? 1 : 2;
-    for (int index = 0; index < reports; ++index) {
+    for (int index = 0; index < DistinctReports(); ++index) {
         CLumoReport& report = Report(index);
-        CollectingNotifier notifier;
-        if (!report.IsAnalysed() && report.RunFunctionAnalysis(index, &notifier, &progress) != kReportOk)
-            throw std::runtime_error(notifier.FailureText(report.ErrorText()));
+        if (!report.IsAnalysed())
+            RunTelling(
+                [&](INotifier& notifier) { return report.RunFunctionAnalysis(index, &notifier, &progress) == kReportOk; },
+                [&] { return report.ErrorText(); });
+    }
+}
+
+void OpenedReports::RunSequenceAnalyses()
+{
+    CliProgress progress;
+    for (int index = 0; index < DistinctReports(); ++index) {
+        CLumoReport& report = Report(index);
+        if (!report.IsSequenceAnalysed())
+            RunTelling([&](INotifier& notifier) { return report.RunSequenceAnalysis(&notifier, &progress); },
+                       [&] { return "the sequence analysis of report #" + std::to_string(index + 1) + " failed"; });
     }
 }
 

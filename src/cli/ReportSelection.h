@@ -71,8 +71,12 @@ public:
     CLumoReport& Report(int side) { return *m_reports.Slot(side); }
 
     // Runs the function analysis of each report that has not run it yet
-    // (once when both slots hold the same report). Throws the report's error.
+    // (once when both slots hold the same report). Throws the report's error
+    // with the messages of the run; a run that succeeds prints its messages
+    // as warnings.
     void RunFunctionAnalyses();
+    // The same for the sequence analysis (net times of the calls).
+    void RunSequenceAnalyses();
 
 private:
     class Notifier;
@@ -81,6 +85,8 @@ private:
     // One warning line for each damaged file that did not stop the start-up:
     // host and compare settings, view filter settings, marks, step states.
     void WarnOfDamagedFiles(const ReportRequest& request);
+    // The reports the slots hold: 1 when both show the same one, else 2.
+    int DistinctReports() const { return m_reports.SameReportInBothSlots() ? 1 : 2; }
 
     std::unique_ptr<Notifier> m_notifier;
     std::unique_ptr<CMXLumoApp> m_app;

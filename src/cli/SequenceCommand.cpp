@@ -7,7 +7,6 @@
 #include "analysis/CFuncPeriodData.h"
 #include "analysis/FunctionSummary.h"
 #include "app/CLumoReport.h"
-#include "cli/CliFeedback.h"
 #include "cli/ColumnText.h"
 #include "cli/Command.h"
 #include "cli/ReportSelection.h"
@@ -28,8 +27,6 @@ namespace lumo::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr int kNanoseconds = 0;  // the time unit of the text output
 
 struct Call {
     const FunctionSummary* function = nullptr;
@@ -53,12 +50,7 @@ public:
     {
         OpenedReports opened(m_request);
         CLumoReport& report = opened.Report(0);
-        CollectingNotifier notifier;
-        CliProgress progress;
-        if (!report.RunSequenceAnalysis(&notifier, &progress))
-            throw std::runtime_error(notifier.FailureText("the sequence analysis failed"));
-        for (const std::string& message : notifier.Messages())
-            PrintWarning(message);
+        opened.RunSequenceAnalyses();
         CRAProject& project = report.Project();
         const std::vector<FunctionSummary> functions =
             SummarizeFunctions(*project.FirstTestEnv(), *project.FirstProfile());
@@ -90,7 +82,7 @@ public:
                               {"net [ns]", Align::Right}});
             for (const Call& c : calls)
                 table.Add({c.function ? c.function->source : "?", c.function ? c.function->name : "?",
-                           std::to_string(c.start), std::to_string(c.end), TimeText(c.net, kNanoseconds)});
+                           std::to_string(c.start), std::to_string(c.end), TimeText(c.net, kTimeUnitNs)});
             table.Print(std::cout);
             break;
         }

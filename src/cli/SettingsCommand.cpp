@@ -145,11 +145,7 @@ public:
 
     void Configure(CLI::App& app) override
     {
-        app.add_option("--act-mode", m_actMode,
-                       "the host edition whose settings are read: EV (MX70EV), desk (MX-Desk) or any other "
-                       "text for the standard edition (MX70)")
-            ->type_name("MODE")
-            ->default_str("EV");
+        AddActModeOption(app, m_actMode);
         AddFormatOption(app, m_format, false);
     }
 

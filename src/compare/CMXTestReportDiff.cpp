@@ -51,10 +51,8 @@ void CMXTestReportDiff::SetInputs(CRAProject* project1, CReportSharedBase* data1
 {
     Reset();
     m_project1 = project1;
-    m_data1 = data1;
     m_rows1 = data1 != nullptr ? DiffRowRange(*data1, start1, end1) : DiffRowRange();
     m_project2 = project2;
-    m_data2 = data2;
     m_rows2 = data2 != nullptr ? DiffRowRange(*data2, start2, end2) : DiffRowRange();
 }
 
@@ -63,14 +61,13 @@ void CMXTestReportDiff::Reset()
     CDiffEngineBase::Reset();
     m_comparer.reset();
     m_project1 = m_project2 = nullptr;
-    m_data1 = m_data2 = nullptr;
     m_rows1 = m_rows2 = DiffRowRange();
 }
 
 ReportRecordComparer& CMXTestReportDiff::Comparer()
 {
     if (!m_comparer)
-        m_comparer = std::make_unique<ReportRecordComparer>(m_project1, *m_data1, m_project2, *m_data2);
+        m_comparer = std::make_unique<ReportRecordComparer>(m_project1, *m_rows1.Data(), m_project2, *m_rows2.Data());
     return *m_comparer;
 }
 
@@ -100,8 +97,8 @@ bool CMXTestReportDiff::Search(const diff::SearchSetup& setup)
 
     RecordClassTable table(m_classTableLimit);
     {
-        RecordClassifier classifier1(m_project1, m_data1->Header(), 0);
-        RecordClassifier classifier2(m_project2, m_data2->Header(), 1);
+        RecordClassifier classifier1(m_project1, m_rows1.Data()->Header(), 0);
+        RecordClassifier classifier2(m_project2, m_rows2.Data()->Header(), 1);
         ScaledProgress part1(whole, 0, kFirstKeysEnd);
         ScaledProgress part2(whole, kFirstKeysEnd, kSecondKeysEnd);
         if (!RecordKeyBuilder(classifier1, table).Build(m_rows1, keys1, part1) ||

@@ -79,8 +79,8 @@ public:
     int CompareFollowing(int64_t index1, int64_t index2);
 
 protected:
-    bool HasFirstSequence() const override { return m_data1 != nullptr; }
-    bool HasSecondSequence() const override { return m_data2 != nullptr; }
+    bool HasFirstSequence() const override { return m_rows1.Data() != nullptr; }
+    bool HasSecondSequence() const override { return m_rows2.Data() != nullptr; }
     int64_t GetFirstCount() const override { return m_rows1.Count(); }
     int64_t GetSecondCount() const override { return m_rows2.Count(); }
     int Compare(int64_t i1, int64_t i2) override;
@@ -92,10 +92,8 @@ private:
     ReportRecordComparer& Comparer();
 
     CRAProject* m_project1 = nullptr;
-    CReportSharedBase* m_data1 = nullptr;
     DiffRowRange m_rows1;
     CRAProject* m_project2 = nullptr;
-    CReportSharedBase* m_data2 = nullptr;
     DiffRowRange m_rows2;
 
     std::string m_workFolder;

@@ -77,6 +77,32 @@ namespace {
 
 std::atomic<bool> g_untouched{false};
 
+// "<folder>/<prefix>_MX70_WORK_<n><suffix>" with the smallest free n, made
+// exclusively (an existing name or a symlink is never reused or followed)
+// and open for reading and writing.
+OpenedWorkFile CreateWorkFileExclusively(const std::string& folder, const std::string& prefix,
+                                         const std::string& suffix)
+{
+    for (int number = 0; number < 100000; ++number) {
+        std::string path = folder + "/" + prefix + "_MX70_WORK_" + std::to_string(number) + suffix;
+        CheckFileFault(FileOperation::Create, path);
+        int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return {fd, path};
+        if (errno != EEXIST)
+            ThrowFileError(path, errno);
+    }
+    throw FileException(folder + ": no free work file name", EEXIST);
+}
+
+// A folder's path without the separators it may end in ("/" stays "/").
+std::string WithoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 // "/MX70EV" of the stored "\\MX70EV", without trailing separators.
 std::string LocalSubfolder(const std::string& subfolder)
 {
@@ -123,33 +149,16 @@ std::optional<std::string> SettingsPath(const std::string& fileName, const std::
 
 std::string CreateWorkFile(const std::string& folder, const std::string& prefix, const std::string& suffix)
 {
-    for (int number = 0; number < 100000; ++number) {
-        std::string path = folder + "/" + prefix + "_MX70_WORK_" + std::to_string(number) + suffix;
-        int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
-        if (errno != EEXIST)
-            ThrowFileError(path, errno);
-    }
-    throw FileException(folder + ": no free work file name", EEXIST);
+    OpenedWorkFile file = CreateWorkFileExclusively(folder, prefix, suffix);
+    ::close(file.fd);
+    return file.name;
 }
 
 OpenedWorkFile OpenWorkFile(const std::string& folder, const std::string& prefix, const std::string& suffix)
 {
-    for (int number = 0; number < 100000; ++number) {
-        std::string path = folder + "/" + prefix + "_MX70_WORK_" + std::to_string(number) + suffix;
-        CheckFileFault(FileOperation::Create, path);
-        int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::unlink(path.c_str());
-            return {fd, path};
-        }
-        if (errno != EEXIST)
-            ThrowFileError(path, errno);
-    }
-    throw FileException(folder + ": no free work file name", EEXIST);
+    OpenedWorkFile file = CreateWorkFileExclusively(folder, prefix, suffix);
+    ::unlink(file.name.c_str());
+    return file;
 }
 
 void LeaveSettingsFolderUntouched(bool untouched)
@@ -164,15 +173,12 @@ std::optional<std::string> TemporaryFilesFolder(const std::string& subfolder)
         if (IsFolder(own))
             return own;
         const char* temp = std::getenv("TMPDIR");
-        std::string system = temp != nullptr && *temp != '\0' ? temp : "/tmp";
-        while (system.size() > 1 && system.back() == '/')
-            system.pop_back();
-        return system;
+        return WithoutTrailingSlashes(temp != nullptr && *temp != '\0' ? temp : "/tmp");
     }
     std::optional<std::string> path = SettingsPath(subfolder, kLumoSubfolder, !subfolder.empty());
-    while (path && path->size() > 1 && path->back() == '/')
-        path->pop_back();
-    return path;
+    if (!path)
+        return std::nullopt;
+    return WithoutTrailingSlashes(*path);
 }
 
 bool EmptyFolder(const std::string& folder)

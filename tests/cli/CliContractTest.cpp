@@ -11,6 +11,7 @@
 #include "mxgen/SideFileWriter.h"
 #include "platform/ResourceTexts.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 #include <chrono>
 #include <csignal>
@@ -20,7 +21,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -33,15 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 std::vector<std::string> EntriesBelow(const std::string& folder)
 {
@@ -220,7 +211,7 @@ TEST_F(CliContract, BadArgumentsAreRefusedWithOneLine)
             arguments[1] = s_work->Path() + "/missing.prj";
         Tool tool(arguments);
         EXPECT_EQ(tool.Wait(), 2);
-        const std::vector<std::string> lines = Lines(tool.Err());
+        const std::vector<std::string> lines = test::Lines(tool.Err());
         ASSERT_EQ(lines.size(), 1u) << tool.Err();
         EXPECT_THAT(lines[0], StartsWith("mxlumo: "));
         EXPECT_THAT(lines[0], HasSubstr(c.message));
@@ -312,14 +303,14 @@ TEST_F(CliContract, ADamagedFilterIsAnErrorForFilteredRowsAndAWarningOtherwise)
     std::ofstream(settings, std::ios::binary) << std::string(64, '\xFF');
     Tool filtered(One("records", {"--filter"}));
     EXPECT_EQ(filtered.Wait(), 2);
-    ASSERT_EQ(Lines(filtered.Err()).size(), 1u) << filtered.Err();
+    ASSERT_EQ(test::Lines(filtered.Err()).size(), 1u) << filtered.Err();
     EXPECT_THAT(filtered.Err(), HasSubstr("mxlumo: the view filter cannot be applied: "));
     EXPECT_THAT(filtered.Err(), HasSubstr("controller.lumo.settings"));
     EXPECT_TRUE(filtered.Out().empty());
 
     Tool plain(One("records", {"--count", "2"}));
     EXPECT_EQ(plain.Wait(), 0);
-    ASSERT_EQ(Lines(plain.Err()).size(), 1u) << plain.Err();
+    ASSERT_EQ(test::Lines(plain.Err()).size(), 1u) << plain.Err();
     EXPECT_THAT(plain.Err(), StartsWith("mxlumo: warning: the view filter settings are damaged"));
     fs::remove(settings);
 }
@@ -331,7 +322,7 @@ TEST_F(CliContract, DamagedSideFilesAreOneWarningLineEach)
     std::ofstream(folder + "/run1.mk2", std::ios::binary) << std::string("\x64\x00\x00\x00\xFF\xFF", 6);
     Tool tool(One("records", {"--count", "1"}));
     EXPECT_EQ(tool.Wait(), 0);
-    const std::vector<std::string> lines = Lines(tool.Err());
+    const std::vector<std::string> lines = test::Lines(tool.Err());
     ASSERT_EQ(lines.size(), 2u) << tool.Err();
     EXPECT_THAT(lines[0], StartsWith("mxlumo: warning: The marks file "));
     EXPECT_THAT(lines[1], StartsWith("mxlumo: warning: The saved step states "));

@@ -18,14 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -46,9 +38,10 @@ protected:
     test::ToolOutput Filter(const std::string& options, std::string* error = nullptr)
     {
         const std::string errFile = m_dir.Path() + "/stderr";
-        test::ToolOutput out = test::RunCommand("XDG_CONFIG_HOME=" + Quote(m_dir.Path()) + " " + Quote(m_tool) +
-                                                " filter " + Quote(m_demo.projectFile) + " --env controller " +
-                                                options + " 2>" + Quote(errFile));
+        test::ToolOutput out = test::RunCommand("XDG_CONFIG_HOME=" + test::ShellQuoted(m_dir.Path()) + " " +
+                                                test::ShellQuoted(m_tool) + " filter " +
+                                                test::ShellQuoted(m_demo.projectFile) + " --env controller " +
+                                                options + " 2>" + test::ShellQuoted(errFile));
         if (error)
             *error = ReadAll(errFile);
         return out;
@@ -98,7 +91,7 @@ TEST_F(FilterSetFrom, PrintedJsonStoresTheSameFilterAgain)
             condition["items"] = {"idle task"};
         }
     }
-    ASSERT_EQ(Filter("--set-from " + Quote(Write("edited.json", edited.dump()))).status, 0);
+    ASSERT_EQ(Filter("--set-from " + test::ShellQuoted(Write("edited.json", edited.dump()))).status, 0);
     const Json stored = Shown();
     EXPECT_EQ(stored["status"], "read");
     EXPECT_EQ(stored["conditions"][1]["items"], Json::array({"main", "read_sensor"}));
@@ -110,7 +103,7 @@ TEST_F(FilterSetFrom, PrintedJsonStoresTheSameFilterAgain)
 
     // The printed form stores itself unchanged: same text, same bytes.
     const std::string bytes = ReadAll(m_settings);
-    ASSERT_EQ(Filter("--set-from " + Quote(Write("stored.json", stored.dump()))).status, 0);
+    ASSERT_EQ(Filter("--set-from " + test::ShellQuoted(Write("stored.json", stored.dump()))).status, 0);
     EXPECT_EQ(Shown(), stored);
     EXPECT_EQ(ReadAll(m_settings), bytes);
 
@@ -121,7 +114,7 @@ TEST_F(FilterSetFrom, PrintedJsonStoresTheSameFilterAgain)
 TEST_F(FilterSetFrom, FaultyFileIsRefusedAndTheStoredFilterStays)
 {
     ASSERT_EQ(Filter("--set-from " +
-                     Quote(Write("start.json", R"([{"kind":2,"on":true,"items":["control"]}])")))
+                     test::ShellQuoted(Write("start.json", R"([{"kind":2,"on":true,"items":["control"]}])")))
                   .status,
               0);
     const std::string before = ReadAll(m_settings);
@@ -148,7 +141,7 @@ TEST_F(FilterSetFrom, FaultyFileIsRefusedAndTheStoredFilterStays)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         std::string error;
-        const test::ToolOutput out = Filter("--set-from " + Quote(Write("bad.json", c.json)), &error);
+        const test::ToolOutput out = Filter("--set-from " + test::ShellQuoted(Write("bad.json", c.json)), &error);
         EXPECT_EQ(out.status, 2);
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << "one message: " << error;

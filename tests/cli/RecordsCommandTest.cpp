@@ -4,12 +4,12 @@
 #include "mxgen/ReportWriter.h"
 #include "platform/ResourceTexts.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <sys/wait.h>
 
 namespace lumo {
@@ -20,23 +20,6 @@ struct ToolRun {
     std::string out;
     std::string err;
 };
-
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 class RecordsCommandTest : public ::testing::Test {
 protected:
@@ -59,12 +42,12 @@ protected:
 
     ToolRun Mxlumo(const std::vector<std::string>& arguments)
     {
-        std::string command = "XDG_CONFIG_HOME=" + Quote(m_config.Path()) + " " + Quote(m_tool);
+        std::string command = "XDG_CONFIG_HOME=" + test::ShellQuoted(m_config.Path()) + " " + test::ShellQuoted(m_tool);
         for (const std::string& argument : arguments)
-            command += " " + Quote(argument);
+            command += " " + test::ShellQuoted(argument);
         const std::string out = m_config.File("out.txt");
         const std::string err = m_config.File("err.txt");
-        command += " >" + Quote(out) + " 2>" + Quote(err);
+        command += " >" + test::ShellQuoted(out) + " 2>" + test::ShellQuoted(err);
         ToolRun run;
         int raw = std::system(command.c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -139,7 +122,7 @@ TEST_F(RecordsCommandTest, CsvQuotesCellsWithCommas)
 {
     ToolRun run = Mxlumo(Records({"--report", "#1", "--count", "2", "--format", "csv"}));
     ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<std::string> lines = Lines(run.out);
+    std::vector<std::string> lines = test::Lines(run.out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("No.,Core,Source file,Function,Step,", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("1 (1),0,0x80000000, ***** Event Trigger *****,0x0000,", 0), 0u) << lines[1];
@@ -152,7 +135,7 @@ TEST_F(RecordsCommandTest, TextListsTheColumnsThatHaveText)
     // Up to the first pass's dump of "out", after its safe-branch step.
     ToolRun run = Mxlumo(Records({"--report", "run1", "--count", "13"}));
     ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<std::string> lines = Lines(run.out);
+    std::vector<std::string> lines = test::Lines(run.out);
     ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(lines[0].rfind("No.", 0), 0u);
     EXPECT_NE(lines[0].find("Time [ns]"), std::string::npos);

@@ -1,8 +1,10 @@
 #pragma once
 // Running the built command-line tools from tests: the tool's path beside the
-// test executable, and a shell command's exit status and standard output.
+// test executable, a shell command's exit status and standard output, and
+// the helpers around them.
 
 #include <string>
+#include <vector>
 
 namespace lumo::test {
 
@@ -16,5 +18,10 @@ std::string BuiltTool(const std::string& name);
 
 // Runs the command through the shell and collects its standard output.
 ToolOutput RunCommand(const std::string& command);
+
+// The text as one shell word (in single quotes).
+std::string ShellQuoted(const std::string& text);
+// The lines of a tool's output, without their line breaks.
+std::vector<std::string> Lines(const std::string& text);
 
 }  // namespace lumo::test

@@ -4,6 +4,7 @@
 #include "source/SourceViewRules.h"
 #include "source/SourceViewSession.h"
 #include "ui/models/Colors.h"
+#include "ui/views/DiffColors.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -23,9 +24,6 @@ constexpr int kTopMargin = 2;       // the text starts two pixels down
 constexpr int kRightMargin = 6;
 constexpr int kNumberDrop = 2;      // line numbers stand two pixels below their line's top
 const QColor kGutterLine(96, 96, 96);
-// Okabe-Ito vermillion and blue: apart for every common colour vision.
-const QColor kLostMark(0xD5, 0x5E, 0x00);
-const QColor kGainedMark(0x00, 0x72, 0xB2);
 
 int LayoutHeight(const QTextLayout& layout) { return std::max(1, int(std::ceil(layout.boundingRect().height()))); }
 
@@ -113,7 +111,7 @@ void SourceView::PaintMark(QPainter& painter, MarkKind kind, int y, int lineHeig
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kind == MarkKind::Lost ? kLostMark : kGainedMark);
+    painter.setBrush(kind == MarkKind::Lost ? diffcolors::CoverageLost() : diffcolors::CoverageGained());
     painter.drawPolygon(triangle);
     painter.restore();
 }

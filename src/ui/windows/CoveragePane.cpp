@@ -1,6 +1,7 @@
 #include "ui/windows/CoveragePane.h"
 
 #include "ui/docs/DiffCoverage.h"
+#include "ui/views/DiffColors.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -45,9 +46,10 @@ CoveragePane::CoveragePane(QWidget* parent)
     m_note->setTextFormat(Qt::PlainText);
     // The legend draws the marks' shapes in their colours.
     m_legend->setTextFormat(Qt::RichText);
-    m_legend->setText(QStringLiteral("<span style=\"color:#D55E00\">&#9660;</span> %1<br>"
-                                     "<span style=\"color:#0072B2\">&#9650;</span> %2")
-                          .arg(LostText().toHtmlEscaped(), GainedText().toHtmlEscaped()));
+    m_legend->setText(QStringLiteral("<span style=\"color:%1\">&#9660;</span> %2<br>"
+                                     "<span style=\"color:%3\">&#9650;</span> %4")
+                          .arg(diffcolors::CoverageLost().name(), LostText().toHtmlEscaped(),
+                               diffcolors::CoverageGained().name(), GainedText().toHtmlEscaped()));
     m_legend->setWordWrap(true);
     m_list->setObjectName(QStringLiteral("CoverageList"));
     m_list->setRootIsDecorated(false);

@@ -1,5 +1,7 @@
 #include "ui/windows/Icons.h"
 
+#include "ui/views/DiffColors.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -23,6 +25,16 @@ QIcon Draw(const std::function<void(QPainter&)>& paint)
     return QIcon(pixmap);
 }
 
+void FillTriangle(QPainter& p, QPointF a, QPointF b, QPointF c, const QColor& colour)
+{
+    QPainterPath triangle;
+    triangle.moveTo(a);
+    triangle.lineTo(b);
+    triangle.lineTo(c);
+    triangle.closeSubpath();
+    p.fillPath(triangle, colour);
+}
+
 // An arrow pointing up or down onto a line or block at its end.
 void Arrow(QPainter& p, bool down, const QColor& colour)
 {
@@ -30,12 +42,7 @@ void Arrow(QPainter& p, bool down, const QColor& colour)
     const int tail = down ? 7 : 25;
     p.setPen(QPen(colour, 2.5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(16, tail, 16, tip + (down ? -3 : 3));
-    QPainterPath head;
-    head.moveTo(16, tip);
-    head.lineTo(10, tip + (down ? -7 : 7));
-    head.lineTo(22, tip + (down ? -7 : 7));
-    head.closeSubpath();
-    p.fillPath(head, colour);
+    FillTriangle(p, {16, qreal(tip)}, {10, qreal(tip + (down ? -7 : 7))}, {22, qreal(tip + (down ? -7 : 7))}, colour);
 }
 
 QIcon StepIcon(bool down)
@@ -71,24 +78,10 @@ QIcon NextCoverageChange()
     return Draw([](QPainter& p) {
         p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(3, 16, 12, 16);
-        QPainterPath head;
-        head.moveTo(16, 16);
-        head.lineTo(10, 11);
-        head.lineTo(10, 21);
-        head.closeSubpath();
-        p.fillPath(head, kInk);
-        QPainterPath lost;  // the source views' marks: vermillion down, blue up
-        lost.moveTo(18, 4);
-        lost.lineTo(30, 4);
-        lost.lineTo(24, 14);
-        lost.closeSubpath();
-        p.fillPath(lost, QColor(0xD5, 0x5E, 0x00));
-        QPainterPath gained;
-        gained.moveTo(18, 29);
-        gained.lineTo(30, 29);
-        gained.lineTo(24, 19);
-        gained.closeSubpath();
-        p.fillPath(gained, QColor(0x00, 0x72, 0xB2));
+        FillTriangle(p, {16, 16}, {10, 11}, {10, 21}, kInk);
+        // The source views' marks: lost points down, gained up.
+        FillTriangle(p, {18, 4}, {30, 4}, {24, 14}, diffcolors::CoverageLost());
+        FillTriangle(p, {18, 29}, {30, 29}, {24, 19}, diffcolors::CoverageGained());
     });
 }
 
@@ -192,18 +185,8 @@ QIcon Periods()
         p.drawLine(26, 6, 26, 26);
         p.setPen(QPen(kAccent, 2));
         p.drawLine(9, 16, 23, 16);
-        QPainterPath left;
-        left.moveTo(9, 16);
-        left.lineTo(13, 12);
-        left.lineTo(13, 20);
-        left.closeSubpath();
-        QPainterPath right;
-        right.moveTo(23, 16);
-        right.lineTo(19, 12);
-        right.lineTo(19, 20);
-        right.closeSubpath();
-        p.fillPath(left, kAccent);
-        p.fillPath(right, kAccent);
+        FillTriangle(p, {9, 16}, {13, 12}, {13, 20}, kAccent);
+        FillTriangle(p, {23, 16}, {19, 12}, {19, 20}, kAccent);
     });
 }
 
