@@ -131,15 +131,16 @@ bool ComparisonModes::SwitchMode(int mode)
         return true;
     m_mode = mode;
     ClearAll();
-    bool ran = false;
-    if (!RunAnalyses(mode, ran))
+    if (!RunAnalyses(mode))
         return false;
     m_view.ShowComparisonList();
     m_view.ListChanging();
-    if (ran) {
-        for (int side = 0; side < 2; ++side)
-            m_captions[size_t(side)] = m_reports.Slot(side) ? CaptionText(*m_reports.Slot(side)) : std::string();
-    }
+    // Captioned on every switch: an analysis that ran elsewhere (the
+    // difference tracer's coverage runs the function analysis) must not
+    // leave the list without its report columns or with the captions of
+    // reports shown before.
+    for (int side = 0; side < 2; ++side)
+        m_captions[size_t(side)] = m_reports.Slot(side) ? CaptionText(*m_reports.Slot(side)) : std::string();
     if (m_reports.Slot(0) && m_reports.Slot(1))
         m_list.Fill(&m_reports.Slot(0)->Project(), &m_reports.Slot(1)->Project());
     EvaluateList();
@@ -148,22 +149,21 @@ bool ComparisonModes::SwitchMode(int mode)
     return true;
 }
 
-bool ComparisonModes::RunAnalyses(int mode, bool& ran)
+bool ComparisonModes::RunAnalyses(int mode)
 {
     for (int side = 0; side < ReportCount(); ++side) {
-        const bool done = mode == kModeSequence ? RunSequenceAnalysis(side, ran) : RunFunctionAnalysis(side, ran);
+        const bool done = mode == kModeSequence ? RunSequenceAnalysis(side) : RunFunctionAnalysis(side);
         if (!done)
             return false;
     }
     return true;
 }
 
-bool ComparisonModes::RunFunctionAnalysis(int side, bool& ran)
+bool ComparisonModes::RunFunctionAnalysis(int side)
 {
     CLumoReport* report = m_reports.Slot(side);
     if (report == nullptr || report->IsAnalysed())
         return report != nullptr;
-    ran = true;
     const int result = m_runner.Run(
         [&](IProgress& progress) { return report->RunFunctionAnalysis(side, &m_app.Notifier(), &progress); });
     if (result == kReportOk)
@@ -175,12 +175,11 @@ bool ComparisonModes::RunFunctionAnalysis(int side, bool& ran)
     return false;
 }
 
-bool ComparisonModes::RunSequenceAnalysis(int side, bool& ran)
+bool ComparisonModes::RunSequenceAnalysis(int side)
 {
     CLumoReport* report = m_reports.Slot(side);
     if (report == nullptr || report->IsSequenceAnalysed())
         return report != nullptr;
-    ran = true;
     const int result = m_runner.Run([&](IProgress& progress) {
         if (!report->RunSequenceAnalysis(&m_app.Notifier(), &progress))
             return 1;

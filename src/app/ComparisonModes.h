@@ -145,9 +145,9 @@ public:
 private:
     void ClearAll();
     void ClearPanes();
-    bool RunAnalyses(int mode, bool& ran);
-    bool RunFunctionAnalysis(int side, bool& ran);
-    bool RunSequenceAnalysis(int side, bool& ran);
+    bool RunAnalyses(int mode);
+    bool RunFunctionAnalysis(int side);
+    bool RunSequenceAnalysis(int side);
     int ReportCount() const;
     void EvaluateList();
     void EvaluateSignificance();

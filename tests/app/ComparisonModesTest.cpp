@@ -148,6 +148,20 @@ protected:
     std::unique_ptr<ComparisonModes> m_modes;
 };
 
+// The difference tracer's coverage runs the function analysis outside the
+// modes: the list of the mode switched to after it still has both report
+// columns (captions), not just source and function.
+TEST_F(ComparisonModesTest, AnalysesRunElsewhereStillCaptionTheList)
+{
+    Start(m_demo.report1Folder, m_demo.report2Folder);
+    for (int side = 0; side < 2; ++side)
+        ASSERT_EQ(m_reports.Slot(side)->RunFunctionAnalysis(side), kReportOk);
+    ASSERT_TRUE(m_modes->SwitchMode(kModeExecTime));
+    EXPECT_EQ(m_runner.runs, 1) << "only the test of the list";
+    EXPECT_EQ(m_modes->Caption(0), "controller / run1 [comment]");
+    EXPECT_EQ(m_modes->Caption(1), "controller / run2 [comment]");
+}
+
 TEST_F(ComparisonModesTest, ModeOneAnalysesBothReportsOnceAndFillsTheList)
 {
     Start(m_demo.report1Folder, m_demo.report2Folder);
