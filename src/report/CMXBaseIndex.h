@@ -49,6 +49,8 @@ public:
     }
 
     bool Append(const T& element) { return m_writer.Append(element); }
+    // Appends in order; returns how many were appended.
+    uint64_t AppendRange(const T* elements, uint64_t count) { return m_writer.AppendRange(elements, count); }
     // Appends while holding the lock (the loader thread fills an index that a
     // list reads at the same time).
     bool Append(const T& element, std::mutex* lock)

@@ -9,6 +9,7 @@
 #include "platform/INotifier.h"
 #include "platform/ResourceTexts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -42,17 +43,26 @@ public:
 
     bool Append(const T& element)
     {
-        if (m_block.empty())
-            return false;  // finished or never created
-        if (m_buffered == m_blockSize) {
-            if (!WriteBlock(m_buffered))
-                return false;
-            ++m_blocksWritten;
-            m_buffered = 0;
-        }
+        if (!MakeRoom())
+            return false;
         m_block[static_cast<size_t>(m_buffered++)] = element;
         ++m_count;
         return true;
+    }
+
+    // Appends count elements copied a block at a time; returns how many
+    // were appended (fewer when a block could not be written).
+    uint64_t AppendRange(const T* elements, uint64_t count)
+    {
+        uint64_t appended = 0;
+        while (appended < count && MakeRoom()) {
+            const uint64_t take = std::min(count - appended, m_blockSize - m_buffered);
+            std::copy_n(elements + appended, take, m_block.data() + m_buffered);
+            m_buffered += take;
+            m_count += take;
+            appended += take;
+        }
+        return appended;
     }
 
     // Writes the partly filled last block and frees the block buffer.
@@ -99,6 +109,21 @@ public:
     void SetNotifier(INotifier* notifier) { m_notifier = notifier; }
 
 private:
+    // Room for one more element: writes the block out when it is full; false
+    // when finished, never created or the block could not be written.
+    bool MakeRoom()
+    {
+        if (m_block.empty())
+            return false;
+        if (m_buffered < m_blockSize)
+            return true;
+        if (!WriteBlock(m_buffered))
+            return false;
+        ++m_blocksWritten;
+        m_buffered = 0;
+        return true;
+    }
+
     bool WriteBlock(uint64_t elements)
     {
         try {

@@ -45,12 +45,17 @@ bool CRoutedItemList::AddLocked(const stRoutedItem& item)
     const uint64_t position = m_items.Length();
     if (!m_items.Append(item))
         return false;
+    NotePending(item, position);
+    return true;
+}
+
+void CRoutedItemList::NotePending(const stRoutedItem& item, uint64_t position)
+{
     CRoutedNULLItemList& pending = m_pending[item.core & kCoreMask];
     const bool withoutFunction = item.function == 0;
     if (withoutFunction)
         pending.Add(item.task, position);
     pending.SetFlag(item.task, withoutFunction);
-    return true;
 }
 
 bool CRoutedItemList::Add(uint32_t recordNumber, const CRAFuncProp* function, uint64_t time, uint32_t core,
@@ -72,11 +77,15 @@ bool CRoutedItemList::Add(uint32_t recordNumber, const CRAFuncProp* function, ui
 
 bool CRoutedItemList::AddBatch(const stRoutedItem* items, size_t count)
 {
+    size_t valid = 0;  // items before the first that names no task index
+    while (valid < count && items[valid].task >= -1)
+        ++valid;
     std::lock_guard guard(m_lock);
-    for (size_t i = 0; i < count; ++i)
-        if (items[i].task < -1 || !AddLocked(items[i]))
-            return false;
-    return true;
+    const uint64_t first = m_items.Length();
+    const uint64_t added = m_items.AppendRange(items, valid);
+    for (uint64_t i = 0; i < added; ++i)
+        NotePending(items[i], first + i);
+    return added == count;
 }
 
 bool CRoutedItemList::BackFill(int core, int32_t task, const CRAFuncProp* function)

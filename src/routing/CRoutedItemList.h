@@ -72,6 +72,8 @@ public:
 private:
     void Reset();
     bool AddLocked(const stRoutedItem& item);
+    // Remembers an item at the position as pending when it has no function.
+    void NotePending(const stRoutedItem& item, uint64_t position);
     uint32_t FunctionIdLocked(const CRAFuncProp* function);
 
     mutable std::mutex m_lock;

@@ -3,7 +3,7 @@
 namespace lumo {
 namespace {
 
-const std::vector<uint64_t> kNoPositions;
+const std::deque<uint64_t> kNoPositions;
 
 }  // namespace
 
@@ -19,7 +19,7 @@ void CRoutedNULLItemList::ClearTask(int32_t task)
     if (task < -1 || static_cast<size_t>(task + 1) >= m_tasks.size())
         return;
     Task& slot = m_tasks[static_cast<size_t>(task + 1)];
-    slot.positions.clear();  // keeps its capacity for the next items
+    slot.positions.clear();
     slot.pending = false;
 }
 
@@ -29,7 +29,7 @@ size_t CRoutedNULLItemList::Count(int32_t task) const
     return slot ? slot->positions.size() : 0;
 }
 
-const std::vector<uint64_t>& CRoutedNULLItemList::Positions(int32_t task) const
+const std::deque<uint64_t>& CRoutedNULLItemList::Positions(int32_t task) const
 {
     const Task* slot = Find(task);
     return slot ? slot->positions : kNoPositions;

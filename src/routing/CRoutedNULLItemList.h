@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace lumo {
@@ -25,7 +26,7 @@ public:
     size_t Count(int32_t task) const;
     // Pending position i of the task (i < Count(task)).
     uint64_t Position(int32_t task, size_t i) const { return Positions(task).at(i); }
-    const std::vector<uint64_t>& Positions(int32_t task) const;
+    const std::deque<uint64_t>& Positions(int32_t task) const;
     bool SetFlag(int32_t task, bool pending)
     {
         Task* slot = Slot(task);
@@ -39,7 +40,10 @@ public:
 
 private:
     struct Task {
-        std::vector<uint64_t> positions;
+        // A task the trace never names a function for gathers positions
+        // as long as the report goes on: kept in blocks, which grow without
+        // copying what is there.
+        std::deque<uint64_t> positions;
         bool pending = false;
     };
     // Tasks are dense indexes from -1 on, so the list is indexed by task + 1.

@@ -175,6 +175,14 @@ TEST_F(IndexFileTest, AgreesWithAnArray)
                 ASSERT_TRUE(index.Append(model.back()));
                 continue;
             }
+            if (action == 8 && random() % 4 == 0) {  // a batch over block borders
+                std::vector<Element> batch(random() % 150);
+                for (Element& element : batch)
+                    element = Make(model.size() + size_t(&element - batch.data()));
+                ASSERT_EQ(index.AppendRange(batch.data(), batch.size()), batch.size());
+                model.insert(model.end(), batch.begin(), batch.end());
+                continue;
+            }
             uint64_t n = random() % (model.size() + 5);
             Element element{};
             if (action < 5 && n < model.size()) {
@@ -256,6 +264,19 @@ TEST_F(IndexFileTest, FileErrorFailsTheAppendWithOneMessage)
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_NE(notifier.messages[0].find("no-such-folder"), std::string::npos);
     EXPECT_EQ(index.Length(), 2u);
+}
+
+TEST_F(IndexFileTest, FileErrorStopsABatchAfterWhatFitsInTheBlock)
+{
+    CMXBaseIndex<Element> index;
+    test::RecordingNotifier notifier;
+    index.SetTempFolder(m_dir.File("no-such-folder"));
+    index.SetNotifier(&notifier);
+    ASSERT_TRUE(index.Create("$$_MX_TEST_$$.idx", 3));
+    const std::vector<Element> batch{Make(0), Make(1), Make(2), Make(3), Make(4)};
+    EXPECT_EQ(index.AppendRange(batch.data(), batch.size()), 3u);
+    EXPECT_EQ(index.Length(), 3u);
+    EXPECT_EQ(notifier.messages.size(), 1u);
 }
 
 TEST_F(IndexFileTest, ReaderAndLoaderThreadsUnderTheLock)

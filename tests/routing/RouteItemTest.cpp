@@ -110,6 +110,29 @@ TEST_F(RouteItemTest, BackFillOutsideTheCoresReportsFalse)
     EXPECT_FALSE(m_list.Add(0, nullptr, 0, 0, -2)) << "not a task index";
 }
 
+// A batch lands as items added one by one would: pending positions counted
+// from the items already there, and a batch stops before an item that names
+// no task index, keeping the items in front of it.
+TEST_F(RouteItemTest, BatchNotesPendingItemsAtTheirPositionsAndStopsAtABadTask)
+{
+    Add(&m_callee, 0, 1);
+    const uint32_t callee = m_list.FunctionId(&m_callee);
+    // Items at positions 1 to 4; those at 1, 3 and 4 have no function.
+    std::vector<stRoutedItem> batch{
+        {1, 0, 100, 0, 1}, {2, callee, 200, 0, 1}, {3, 0, 300, 0, 1}, {4, 0, 400, 0, 1}};
+    ASSERT_TRUE(m_list.AddBatch(batch.data(), batch.size()));
+    ASSERT_EQ(m_list.PendingList(0).Count(1), 3u);
+    EXPECT_EQ(m_list.PendingList(0).Position(1, 0), 1u);
+    EXPECT_EQ(m_list.PendingList(0).Position(1, 2), 4u);
+    ASSERT_TRUE(m_list.BackFill(0, 1, &m_caller));
+    EXPECT_EQ(FunctionAt(4), &m_caller);
+    EXPECT_EQ(FunctionAt(2), &m_callee);
+
+    batch[1].task = -2;
+    EXPECT_FALSE(m_list.AddBatch(batch.data(), batch.size()));
+    EXPECT_EQ(m_list.Count(), 6u) << "the item in front of the bad one is kept";
+}
+
 TEST_F(RouteItemTest, BackFillRewritesItemsAlreadyOnDisk)
 {
     Add(nullptr, 3, 0);
