@@ -39,6 +39,14 @@ protected:
         index.SetTempFolder(m_dir.Path());
         ASSERT_TRUE(index.Create("$$_MX_TEST_$$.idx", pageSize, mode));
     }
+    // An index whose temporary folder does not exist: its first block
+    // write fails, with its message to the notifier.
+    void PrepareUnwritable(CMXBaseIndex<Element>& index, uint64_t blockSize)
+    {
+        index.SetTempFolder(m_dir.File("no-such-folder"));
+        index.SetNotifier(&m_notifier);
+        ASSERT_TRUE(index.Create("$$_MX_TEST_$$.idx", blockSize));
+    }
     size_t FilesInFolder() const
     {
         size_t count = 0;
@@ -48,6 +56,7 @@ protected:
     }
 
     TempDir m_dir;
+    test::RecordingNotifier m_notifier;
 };
 
 TEST_F(IndexFileTest, NothingReachesTheDiskUntilABlockIsFull)
@@ -177,8 +186,8 @@ TEST_F(IndexFileTest, AgreesWithAnArray)
             }
             if (action == 8 && random() % 4 == 0) {  // a batch over block borders
                 std::vector<Element> batch(random() % 150);
-                for (Element& element : batch)
-                    element = Make(model.size() + size_t(&element - batch.data()));
+                for (size_t i = 0; i < batch.size(); ++i)
+                    batch[i] = Make(model.size() + i);
                 ASSERT_EQ(index.AppendRange(batch.data(), batch.size()), batch.size());
                 model.insert(model.end(), batch.begin(), batch.end());
                 continue;
@@ -254,29 +263,23 @@ TEST_F(IndexFileTest, BufferBeyondFourGigabytesIsRefused)
 TEST_F(IndexFileTest, FileErrorFailsTheAppendWithOneMessage)
 {
     CMXBaseIndex<Element> index;
-    test::RecordingNotifier notifier;
-    index.SetTempFolder(m_dir.File("no-such-folder"));
-    index.SetNotifier(&notifier);
-    ASSERT_TRUE(index.Create("$$_MX_TEST_$$.idx", 2));
+    PrepareUnwritable(index, 2);
     EXPECT_TRUE(index.Append(Make(0)));
     EXPECT_TRUE(index.Append(Make(1)));
     EXPECT_FALSE(index.Append(Make(2)));
-    ASSERT_EQ(notifier.messages.size(), 1u);
-    EXPECT_NE(notifier.messages[0].find("no-such-folder"), std::string::npos);
+    ASSERT_EQ(m_notifier.messages.size(), 1u);
+    EXPECT_NE(m_notifier.messages[0].find("no-such-folder"), std::string::npos);
     EXPECT_EQ(index.Length(), 2u);
 }
 
 TEST_F(IndexFileTest, FileErrorStopsABatchAfterWhatFitsInTheBlock)
 {
     CMXBaseIndex<Element> index;
-    test::RecordingNotifier notifier;
-    index.SetTempFolder(m_dir.File("no-such-folder"));
-    index.SetNotifier(&notifier);
-    ASSERT_TRUE(index.Create("$$_MX_TEST_$$.idx", 3));
+    PrepareUnwritable(index, 3);
     const std::vector<Element> batch{Make(0), Make(1), Make(2), Make(3), Make(4)};
     EXPECT_EQ(index.AppendRange(batch.data(), batch.size()), 3u);
     EXPECT_EQ(index.Length(), 3u);
-    EXPECT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(m_notifier.messages.size(), 1u);
 }
 
 TEST_F(IndexFileTest, ReaderAndLoaderThreadsUnderTheLock)
