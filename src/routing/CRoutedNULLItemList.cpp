@@ -3,7 +3,7 @@
 namespace lumo {
 namespace {
 
-const std::deque<uint64_t> kNoPositions;
+const PendingPositions kNoPositions;
 
 }  // namespace
 
@@ -29,7 +29,7 @@ size_t CRoutedNULLItemList::Count(int32_t task) const
     return slot ? slot->positions.size() : 0;
 }
 
-const std::deque<uint64_t>& CRoutedNULLItemList::Positions(int32_t task) const
+const PendingPositions& CRoutedNULLItemList::Positions(int32_t task) const
 {
     const Task* slot = Find(task);
     return slot ? slot->positions : kNoPositions;

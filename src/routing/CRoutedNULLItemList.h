@@ -3,9 +3,10 @@
 // task, since that task's last back-fill, and per task whether the last item
 // written for it had no function.
 
+#include "routing/PendingPositions.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 namespace lumo {
@@ -20,13 +21,13 @@ public:
         Task* slot = Slot(task);
         if (!slot)
             return false;
-        slot->positions.push_back(position);
+        slot->positions.Add(position);
         return true;
     }
     size_t Count(int32_t task) const;
-    // Pending position i of the task (i < Count(task)).
-    uint64_t Position(int32_t task, size_t i) const { return Positions(task).at(i); }
-    const std::deque<uint64_t>& Positions(int32_t task) const;
+    // Pending position i of the task (i < Count(task)); decodes those before it.
+    uint64_t Position(int32_t task, size_t i) const { return Positions(task).At(i); }
+    const PendingPositions& Positions(int32_t task) const;
     bool SetFlag(int32_t task, bool pending)
     {
         Task* slot = Slot(task);
@@ -41,9 +42,8 @@ public:
 private:
     struct Task {
         // A task the trace never names a function for gathers positions
-        // as long as the report goes on: kept in blocks, which grow without
-        // copying what is there.
-        std::deque<uint64_t> positions;
+        // as long as the report goes on: kept packed.
+        PendingPositions positions;
         bool pending = false;
     };
     // Tasks are dense indexes from -1 on, so the list is indexed by task + 1.
