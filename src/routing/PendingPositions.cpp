@@ -7,10 +7,8 @@ namespace lumo {
 void PendingPositions::const_iterator::Decode()
 {
     m_index = m_next;
-    if (m_bytes == nullptr || m_index >= m_bytes->size()) {
-        m_index = m_bytes == nullptr ? 0 : m_bytes->size();
+    if (m_index == m_bytes->size())
         return;
-    }
     uint64_t coded = 0;
     int shift = 0;
     for (;;) {

@@ -39,11 +39,9 @@ public:
 
     private:
         friend class PendingPositions;
-        const_iterator(const std::deque<uint8_t>* bytes, size_t index) : m_bytes(bytes), m_index(index)
-        {
-            Decode();
-        }
-        // Reads the position that starts at m_next; past the end it marks the end.
+        explicit const_iterator(const std::deque<uint8_t>& bytes) : m_bytes(&bytes) { Decode(); }
+        // Reads the position that starts at m_next; at the end of the bytes
+        // the iterator becomes the end.
         void Decode();
 
         const std::deque<uint8_t>* m_bytes = nullptr;
@@ -56,7 +54,7 @@ public:
     {
         // The difference, zigzag-coded so that a smaller position fits too.
         const uint64_t delta = position - m_last;
-        uint64_t coded = (delta << 1) ^ (int64_t(delta) < 0 ? ~uint64_t(0) : 0);
+        uint64_t coded = (delta << 1) ^ uint64_t(int64_t(delta) >> 63);
         while (coded >= 0x80) {
             m_bytes.push_back(uint8_t(coded | 0x80));
             coded >>= 7;
@@ -78,7 +76,7 @@ public:
     // Bytes that hold the positions.
     size_t Bytes() const { return m_bytes.size(); }
 
-    const_iterator begin() const { return const_iterator(&m_bytes, 0); }
+    const_iterator begin() const { return const_iterator(m_bytes); }
     const_iterator end() const
     {
         const_iterator end;
