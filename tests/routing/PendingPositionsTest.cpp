@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct Case {
     const char* name;
     std::vector<uint64_t> positions;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 std::vector<uint64_t> Decoded(const PendingPositions& list)
 {
