@@ -185,10 +185,10 @@ private:
             break;
         }
         case OutputFormat::Csv: {
-            std::string line;
+            std::vector<std::string> titles;
             for (const Column& column : columns)
-                line += (line.empty() ? "" : ",") + CsvField(column.title);
-            out << line << "\r\n";
+                titles.push_back(column.title);
+            out << CsvLine(titles);
             break;
         }
         case OutputFormat::Text: m_table = std::make_unique<TextTable>(out, columns); break;
@@ -206,13 +206,7 @@ private:
                 << Json{{"record", record.Value()}, {"time", std::move(time)}, {"cells", cells}}
                        .dump(-1, ' ', false, Json::error_handler_t::replace);
             break;
-        case OutputFormat::Csv: {
-            std::string line;
-            for (size_t i = 0; i < cells.size(); ++i)
-                line += (i ? "," : "") + CsvField(cells[i]);
-            out << line << "\r\n";
-            break;
-        }
+        case OutputFormat::Csv: out << CsvLine(cells); break;
         case OutputFormat::Text: m_table->Add(std::move(cells)); break;
         }
     }

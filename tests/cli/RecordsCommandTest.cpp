@@ -122,6 +122,7 @@ TEST_F(RecordsCommandTest, CsvQuotesCellsWithCommas)
 {
     ToolRun run = Mxlumo(Records({"--report", "#1", "--count", "2", "--format", "csv"}));
     ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find('\r'), std::string::npos) << "lines end in LF, as in every other CSV";
     std::vector<std::string> lines = test::Lines(run.out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("No.,Core,Source file,Function,Step,", 0), 0u) << lines[0];
