@@ -137,7 +137,8 @@ bool FilterRecordCheck::TimePasses(const MXRecord& record) const
         const int64_t start = m_inputs.pass.startTime;
         if (start == 0)
             return true;  // no calendar time without the report's start
-        const int64_t seconds = start + static_cast<int64_t>(stamp / kStampsPerSecond);
+        // Exact whatever start time the report's header holds.
+        const __int128 seconds = static_cast<__int128>(start) + stamp / kStampsPerSecond;
         if (!time.calendarStartOpen && seconds < time.calendarStart)
             inside = false;
         if (!time.calendarEndOpen && seconds > time.calendarEnd)

@@ -7,6 +7,8 @@
 #include "project/CRAModuleProp.h"
 #include "project/CRASourceProp.h"
 
+#include <limits>
+
 namespace lumo {
 namespace {
 
@@ -130,6 +132,39 @@ TEST_F(FilterTest, CalendarTimeCountsWholeSecondsFromTheReportStart)
     filter.Time().calendarStartOpen = true;
     filter.Time().calendarEndOpen = true;
     EXPECT_TRUE(Passes(Of(model.mainIn, 0)));
+}
+
+// Calendar bounds and start times are read from files: any int64_t, however
+// far from the report, gives an answer (and the hook the reference's).
+TEST_F(FilterTest, CalendarTimeTakesBoundsAtTheEndsOfTheRange)
+{
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    struct Case {
+        const char* name;
+        int64_t startTime, first, last;
+        bool firstRecordInside, lastRecordInside;
+    };
+    const Case cases[] = {
+        {"everything", 1700000000, kMin, kMax, true, true},
+        {"ends before", 1700000000, kMin, kMin, false, false},
+        {"starts after", 1700000000, kMax, kMax, false, false},
+        {"report starts at the earliest", kMin, kMin, kMax, true, true},
+        {"report starts at the latest", kMax, kMin, kMax, true, false},
+        {"report starts before, bounds at the latest", -5, kMax - 1, kMax, false, false},
+    };
+    filter.SetOn(kFilterTime, true);
+    filter.SetMode(kFilterTime, 1);
+    filter.Time().timeKind = 1;
+    filter.Time().calendarStartOpen = false;
+    filter.Time().calendarEndOpen = false;
+    for (const Case& c : cases) {
+        startTime = c.startTime;
+        filter.Time().calendarStart = c.first;
+        filter.Time().calendarEnd = c.last;
+        EXPECT_EQ(Passes(Of(model.mainIn, 0)), c.firstRecordInside) << c.name;
+        EXPECT_EQ(Passes(Of(model.mainIn, 0xFFFFFFFFFFFF)), c.lastRecordInside) << c.name;
+    }
 }
 
 TEST_F(FilterTest, DigitalInputsMatchTheirRequiredLevels)
