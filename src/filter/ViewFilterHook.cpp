@@ -21,22 +21,13 @@ constexpr int kItemKinds[] = {kFilterSources,     kFilterFunctions, kFilterStepK
                               kFilterObjectF,     kFilterObjectKinds, kFilterHideSpecial};
 
 // Whole seconds from the report's start as a first time stamp of that second.
-uint64_t StampOfSecond(int64_t seconds)
+// Exact for any bound and start time a file holds (their difference needs
+// more than 64 bits).
+uint64_t StampOfSecond(__int128 seconds)
 {
     if (seconds <= 0)
         return 0;
-    const uint64_t s = static_cast<uint64_t>(seconds);
-    return s > kNoStamp / kStampsPerSecond ? kNoStamp : s * kStampsPerSecond;
-}
-
-// Seconds from the report's start to a calendar bound, held at the ends of
-// int64_t: the bounds come from the settings file and may lie anywhere.
-int64_t SecondsAfterStart(int64_t second, int64_t start)
-{
-    int64_t seconds = 0;
-    if (!__builtin_sub_overflow(second, start, &seconds))
-        return seconds;
-    return second < start ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return seconds > kNoStamp / kStampsPerSecond ? kNoStamp : static_cast<uint64_t>(seconds) * kStampsPerSecond;
 }
 
 }  // namespace
@@ -125,14 +116,14 @@ void ViewFilterHook::PrepareTime(const FilterPassSettings& settings)
     // The record's second is start time + stamp / 10^8; turn the bounds in
     // seconds into bounds on the stamp.
     if (!time.calendarStartOpen)
-        m_timeLow = StampOfSecond(SecondsAfterStart(time.calendarStart, settings.startTime));
+        m_timeLow = StampOfSecond(static_cast<__int128>(time.calendarStart) - settings.startTime);
     if (!time.calendarEndOpen) {
-        const int64_t last = SecondsAfterStart(time.calendarEnd, settings.startTime);
+        const __int128 last = static_cast<__int128>(time.calendarEnd) - settings.startTime;
         if (last < 0) {
             m_timeLow = 1;
             m_timeHigh = 0;  // nothing is inside
         } else {
-            const uint64_t next = last == std::numeric_limits<int64_t>::max() ? kNoStamp : StampOfSecond(last + 1);
+            const uint64_t next = StampOfSecond(last + 1);
             m_timeHigh = next == kNoStamp ? kNoStamp : next - 1;
         }
     }
